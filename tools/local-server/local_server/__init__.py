@@ -1,0 +1,1 @@
+"""A stand-in for the account and speech server, for tests and local runs."""

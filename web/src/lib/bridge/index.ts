@@ -1,0 +1,8 @@
+export { Channel } from "./channel";
+export { listen, type Unlisten } from "./events";
+export { getAppVersion, getLocale, getPlatform } from "./plugins";
+export { Resource } from "./resource";
+export { convertFileSrc, invoke } from "./shell";
+
+/** The window interface is a module of its own, fetched when it is first needed. */
+export const loadWindowModule = () => import("./window");

@@ -1,0 +1,28 @@
+/** The object that the application shell places in the page; docs/bridge.md is its contract. */
+export interface Shell {
+  invoke(command: string, args?: object): Promise<unknown>;
+  transformCallback<T>(callback: (value: T) => void, once?: boolean): number;
+  unregisterCallback(id: number): void;
+  convertFileSrc(path: string, protocol?: string): string;
+  event: { unregisterListener(event: string, eventId: number): void };
+  metadata: { currentWindow: { label: string } };
+  os: { platform: string };
+}
+
+declare global {
+  interface Window {
+    __SHELL__: Shell;
+  }
+}
+
+export const shell = (): Shell => window.__SHELL__;
+
+/** Resolves with the command's result, or rejects with its error text. */
+export async function invoke<T = null>(command: string, args: object = {}): Promise<T> {
+  return (await shell().invoke(command, args)) as T;
+}
+
+/** A URL under which the web view can load a local file of the asset scope. */
+export function convertFileSrc(path: string, protocol = "asset"): string {
+  return shell().convertFileSrc(path, protocol);
+}

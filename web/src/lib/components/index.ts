@@ -1,0 +1,18 @@
+export { default as Alert } from "./Alert.svelte";
+export { default as AlertDescription } from "./AlertDescription.svelte";
+export { default as Button } from "./Button.svelte";
+export { default as Card } from "./Card.svelte";
+export { default as CardContent } from "./CardContent.svelte";
+export { default as CardDescription } from "./CardDescription.svelte";
+export { default as CardFooter } from "./CardFooter.svelte";
+export { default as CardHeader } from "./CardHeader.svelte";
+export { default as CardTitle } from "./CardTitle.svelte";
+export { default as ConfirmDialog } from "./ConfirmDialog.svelte";
+export { default as Icon } from "./Icon.svelte";
+export { default as Input } from "./Input.svelte";
+export { default as Label } from "./Label.svelte";
+export { default as Select } from "./Select.svelte";
+export { default as Spinner } from "./Spinner.svelte";
+export { default as ToastContainer } from "./ToastContainer.svelte";
+export { mergeClasses } from "./classes";
+export type { IconName } from "./icons";

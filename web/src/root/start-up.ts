@@ -1,0 +1,39 @@
+import { loadWindowModule } from "$lib/bridge";
+import { setLanguage, translate } from "$lib/i18n";
+import { initFnKeyMonitoring, stopFnKeyMonitoring } from "$lib/stores/fn-key";
+import type { AppState } from "./app-state.svelte";
+import { setupListeners } from "./listeners";
+
+const APPEAR_DELAY_MS = 50;
+
+async function identifyWindow(app: AppState): Promise<void> {
+  try {
+    const { getWindowLabel } = await loadWindowModule();
+    app.isSettingsWindow = getWindowLabel() === "settings";
+    if (!app.isSettingsWindow) setTimeout(() => (app.appeared = true), APPEAR_DELAY_MS);
+  } catch {
+    // A window without a label stays a panel that never appears.
+  }
+}
+
+/** Brings a window's state up to date and keeps it so; resolves with the way to end that. */
+export async function startUp(app: AppState): Promise<() => Promise<void>> {
+  document.addEventListener("contextmenu", (event) => event.preventDefault());
+  await identifyWindow(app);
+  await setLanguage("system");
+  app.dictation.statusText = translate("app.pressShortcut");
+  await app.loadSettings();
+  const subscriptions = await setupListeners(app);
+  await app.checkPermissions();
+  await app.account.checkAuth();
+  await app.syncRuntimeStates();
+  await app.loadMetrics();
+  await initFnKeyMonitoring();
+
+  return async () => {
+    app.dictation.stopTimers();
+    app.connection.abandon();
+    for (const unlisten of subscriptions.splice(0)) await unlisten();
+    await stopFnKeyMonitoring();
+  };
+}

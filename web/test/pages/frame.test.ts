@@ -21,7 +21,7 @@ for (const colorScheme of ["light", "dark"] as const) {
 }
 
 test("the home page follows the backend's events", async () => {
-  const { page, backend, see, screenshot } = await openWindow("settings");
+  const { backend, see, screenshot } = await openWindow("settings");
   await backend.emit("shortcut-changed", "Alt+K");
   await see("Shortcut: ⌥ + K");
 
@@ -44,7 +44,6 @@ test("the home page follows the backend's events", async () => {
   });
   await see("Disconnected");
   await screenshot("home-recording");
-  await page.getByLabel("关闭提示").waitFor({ state: "detached" });
 });
 
 test("the sidebar opens each page, and a security warning stays until it is closed", async () => {

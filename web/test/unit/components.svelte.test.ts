@@ -1,6 +1,7 @@
 import { flushSync, mount, unmount, type Component } from "svelte";
 import { expect, onTestFinished, test, vi } from "vitest";
-import { Button, ConfirmDialog, Select } from "$lib/components";
+import { Button, ConfirmDialog, Select, ToastContainer } from "$lib/components";
+import { addToast } from "$lib/stores/toast";
 
 function render<Props extends Record<string, any>>(component: Component<Props>, props: Props) {
   const instance = mount(component, { target: document.body, props });
@@ -56,4 +57,11 @@ test.each([
   act();
   expect(raised).toEqual(expected);
   expect(props.open).toBe(expected.length === 0);
+});
+
+test("closing a toast removes that toast only", () => {
+  for (const message of ["first", "second"]) addToast(message, "info", 0);
+  render(ToastContainer, {});
+  flushSync(() => find("[aria-label=关闭提示]").click());
+  expect(document.body.textContent.trim()).toBe("second");
 });

@@ -135,6 +135,16 @@ describe("reconnecting", () => {
     expect(toasts).toEqual([]);
   });
 
+  test("shows why the backend has failed", async () => {
+    const { backend } = await start();
+    await backend.emit("connection-state-changed", {
+      state: "failed",
+      attempt: null,
+      message: "refused",
+    });
+    expect(get(toastQueue)).toMatchObject([{ message: "refused", type: "error", duration: 4000 }]);
+  });
+
   test("continues the backend's count, and starts afresh after a success", async () => {
     const { app, report } = await start();
     await report("reconnecting", 1);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "util/result.hpp"
+
+/// Errors are the system's descriptions, without the path.
+namespace talvora::util {
+
+Result<std::string> read_file(const std::filesystem::path& path);
+
+/// Creates whatever is missing of `directory`, for this user only (0700).
+Result<> create_private_directories(const std::filesystem::path& directory);
+
+/// Replaces the file (0600) in one step: after a crash it holds the old or the new content.
+Result<> write_file_atomically(const std::filesystem::path& path, std::string_view content);
+
+/// Renames the file to "<name>.corrupt-<UTC time>" and answers that path.
+Result<std::filesystem::path> move_aside(const std::filesystem::path& path);
+
+}  // namespace talvora::util

@@ -1,0 +1,71 @@
+#include "util/store_file.hpp"
+
+#include "util/files.hpp"
+#include "util/unicode.hpp"
+
+namespace talvora::util {
+namespace {
+
+bool is_present(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+}  // namespace
+
+StoreFile::StoreFile(std::filesystem::path path, std::string noun, std::string write_tag,
+                     std::source_location owner)
+    : path_(std::move(path)),
+      noun_(std::move(noun)),
+      write_tag_(std::move(write_tag)),
+      owner_(owner) {}
+
+std::optional<std::string> StoreFile::read_text() {
+  std::error_code error;
+  if (!std::filesystem::exists(path_, error)) {
+    // A file that could not even be looked at may still turn up, with the user's data in it.
+    refused_ = static_cast<bool>(error);
+    return std::nullopt;
+  }
+  auto text = read_file(path_);
+  if (text && is_valid_utf8(*text)) return std::move(*text);
+  refuse("read", text ? "the file is not valid UTF-8" : text.error());
+  return std::nullopt;
+}
+
+bool StoreFile::write_text(std::string_view text) {
+  if (const auto created = create_private_directories(path_.parent_path()); !created) {
+    report(log::Level::Error,
+           fmt::format("{}Failed to create storage directory: {}", write_tag_, created.error()));
+    return false;
+  }
+  auto written = preserve_refused_file();
+  if (written) written = write_file_atomically(path_, text);
+  if (!written) {
+    report(log::Level::Error,
+           fmt::format("{}Failed to write {} file: {}", write_tag_, noun_, written.error()));
+  }
+  return written.has_value();
+}
+
+Result<> StoreFile::preserve_refused_file() {
+  if (refused_ && is_present(path_)) {
+    const auto aside = move_aside(path_);
+    if (!aside) return fail(aside.error());
+    report(log::Level::Warn,
+           fmt::format("Kept the unreadable {} file as {}", noun_, aside->filename().string()));
+  }
+  refused_ = false;
+  return {};
+}
+
+void StoreFile::refuse(std::string_view step, std::string_view reason) {
+  refused_ = true;
+  report(log::Level::Error, fmt::format("Failed to {} {} file: {}", step, noun_, reason));
+}
+
+void StoreFile::report(log::Level level, const std::string& line) const {
+  log::write(level, owner_, "{}", fmt::make_format_args(line));
+}
+
+}  // namespace talvora::util

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvora::util {
+
+/// The parts between the separators, empty ones included.
+std::vector<std::string_view> split(std::string_view text, char separator);
+
+/// Replaces every occurrence of the non-empty `pattern`, from left to right.
+std::string replace_all(std::string_view text, std::string_view pattern,
+                        std::string_view replacement);
+
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
+
+}  // namespace talvora::util

@@ -1,0 +1,27 @@
+#include "application/state/recording_session.hpp"
+
+#include <algorithm>
+
+namespace talvora {
+
+bool RecordingSession::apply_failure(std::string message) {
+  if (!is<session_state::Starting, session_state::Recording>()) return false;
+  reset_to_idle();
+  state = session_state::Error{std::move(message)};
+  return true;
+}
+
+void RecordingSession::freeze_duration() {
+  if (frozen_duration_secs || !start_instant) return;
+  const auto elapsed = std::chrono::floor<std::chrono::seconds>(runtime::now() - *start_instant);
+  frozen_duration_secs = std::max<std::int64_t>(elapsed.count(), 1);
+}
+
+void RecordingSession::reset_to_idle() {
+  state = session_state::Idle{};
+  start_instant.reset();
+  frozen_duration_secs.reset();
+  stop_requested = false;
+}
+
+}  // namespace talvora

@@ -1,0 +1,44 @@
+#include "bootstrap/app_state.hpp"
+
+namespace talvora::app {
+namespace {
+
+/// Becomes a handle to a default-constructed value of whatever type the member holds.
+struct Fresh {
+  template <class T>
+  operator Shared<T>() const {
+    return std::make_shared<T>();
+  }
+};
+
+}  // namespace
+
+BootstrapDeps init_bootstrap_deps([[maybe_unused]] const std::filesystem::path& data_dir) {
+  BootstrapDeps deps;
+  return deps;
+}
+
+AppState build_app_state(const BootstrapDeps& deps) {
+  return {
+      .websocket_client = Fresh(),
+      .recording_active = Fresh(),
+      .api_client = deps.api_client,
+      .token_storage = deps.token_storage,
+      .history = deps.history,
+      .settings = deps.settings,
+      .vocabulary = deps.vocabulary,
+      .power_modes = deps.power_modes,
+      .current_transcript = Fresh(),
+      .recording_session = Fresh(),
+      .connection_state = Fresh(),
+      .heartbeat_running = Fresh(),
+      .power_mode_watcher_running = Fresh(),
+      .token_refresh_lock = Fresh(),
+      .connect_lock = Fresh(),
+      .shortcut_lock = Fresh(),
+      .shortcut_capture_enabled = Fresh(),
+      .shortcut_pressed = Fresh(),
+  };
+}
+
+}  // namespace talvora::app

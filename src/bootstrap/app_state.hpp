@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+
+#include "application/state/app_state.hpp"
+
+namespace talvora::app {
+
+/// Opens the stores in `data_dir`, and the REST client. Each store copes with its own bad file.
+BootstrapDeps init_bootstrap_deps(const std::filesystem::path& data_dir);
+
+AppState build_app_state(const BootstrapDeps& deps);
+
+}  // namespace talvora::app

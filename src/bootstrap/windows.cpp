@@ -1,0 +1,33 @@
+#include "bootstrap/windows.hpp"
+
+#include "ui_events/emitter.hpp"
+
+namespace talvora::windows {
+
+void show_recorder_window(const App& app) {
+  if (const auto panel = app->window(kRecorderLabel)) {
+    panel->set_always_on_top(true);
+    panel->show();
+  }
+}
+
+void hide_recorder_window(const App& app) {
+  if (const auto panel = app->window(kRecorderLabel)) panel->hide();
+}
+
+bool show_settings_window(const App& app) {
+  const auto window = app->window(kSettingsLabel);
+  if (!window) return false;
+  window->show();
+  window->set_focus();
+  return true;
+}
+
+void notify_device_fallback(const App& app, const std::optional<std::string>& device) {
+  if (!app->window(kRecorderLabel)) return;
+  const std::string name = device.value_or("默认设备");
+  emitter::emit_app_event(
+      app, app_event::DeviceFallback{fmt::format("选中的麦克风不可用，已切换到: {}", name), name});
+}
+
+}  // namespace talvora::windows

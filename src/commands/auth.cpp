@@ -1,0 +1,7 @@
+#include "commands/auth.hpp"
+
+namespace talvora::commands::auth {
+
+CommandTable table() { return {}; }
+
+}  // namespace talvora::commands::auth

@@ -1,0 +1,7 @@
+#include "commands/fn_key.hpp"
+
+namespace talvora::commands::fn_key {
+
+CommandTable table() { return {}; }
+
+}  // namespace talvora::commands::fn_key

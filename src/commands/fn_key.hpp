@@ -1,0 +1,9 @@
+#pragma once
+
+#include "commands/command.hpp"
+
+namespace talvora::commands::fn_key {
+
+CommandTable table();
+
+}  // namespace talvora::commands::fn_key

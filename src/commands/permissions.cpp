@@ -1,0 +1,7 @@
+#include "commands/permissions.hpp"
+
+namespace talvora::commands::permissions {
+
+CommandTable table() { return {}; }
+
+}  // namespace talvora::commands::permissions

@@ -1,0 +1,7 @@
+#include "commands/power_mode.hpp"
+
+namespace talvora::commands::power_mode {
+
+CommandTable table() { return {}; }
+
+}  // namespace talvora::commands::power_mode

@@ -1,0 +1,7 @@
+#include "commands/recording.hpp"
+
+namespace talvora::commands::recording {
+
+CommandTable table() { return {}; }
+
+}  // namespace talvora::commands::recording

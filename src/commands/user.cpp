@@ -1,0 +1,7 @@
+#include "commands/user.hpp"
+
+namespace talvora::commands::user {
+
+CommandTable table() { return {}; }
+
+}  // namespace talvora::commands::user

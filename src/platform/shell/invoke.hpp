@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "util/json.hpp"
+#include "util/result.hpp"
+
+namespace talvora::shell {
+
+/// A command's result, or the text with which the page's call is rejected.
+using Reply = Result<OrderedJson>;
+
+/// One command call of a page.
+struct Request {
+  std::string command;
+  Json args;
+  /// To be called once, from any thread; the shell answers the page on the main thread.
+  std::function<void(Reply)> reply;
+};
+
+/// Called on the main thread. False means that the command is unknown and got no reply.
+using InvokeHandler = std::function<bool(Request)>;
+
+}  // namespace talvora::shell

@@ -1,0 +1,97 @@
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include "platform/log/file_logger.hpp"
+#include "support/scoped_env.hpp"
+#include "support/temp_dir.hpp"
+#include "util/files.hpp"
+
+namespace talvora::log {
+namespace {
+
+using namespace std::chrono;
+using testing::ElementsAre;
+using enum Level;
+
+TEST(LogFilter, TheLongestMatchingPrefixDecides) {
+  const struct {
+    const char* expression;
+    const char* target;
+    Level most_verbose;
+  } cases[] = {
+      {"", "talvora::history", Warn},
+      {"INFO", "talvora::history", Info},
+      {"off", "talvora::history", Off},
+      {"talvora::network=debug", "talvora::network::websocket", Debug},
+      {"talvora::network=debug", "talvora::history", Warn},
+      {"talvora::network=error, talvora=debug", "talvora::network", Error},
+      {"loud,info,talvora=,=debug", "talvora::history", Info},
+  };
+  for (const auto& [expression, target, most_verbose] : cases) {
+    for (const Level level : {Error, Warn, Info, Debug}) {
+      EXPECT_EQ(Filter(expression).enabled(level, target), level <= most_verbose) << expression;
+    }
+  }
+}
+
+TEST(Log, TheTargetIsTheModulePath) {
+  EXPECT_EQ(target_of("/usr/src/app/src/network/link.cpp"), "talvora::network::link");
+  EXPECT_EQ(target_of("../src/history/history.cpp"), "talvora::history");
+}
+
+TEST(FileLogger, StartsANewFileAtMidnightUtcWhateverTheTimeZone) {
+  const test::ScopedEnv zone("TZ", "CST-8");
+  const test::TempDir dir;
+  const util::UtcTime midnight = sys_days(2026y / 12 / 22);
+  util::UtcTime now = midnight - 9h;
+  {
+    const auto logger = FileLogger::open({.directory = dir.path(), .clock = [&] { return now; }});
+    (*logger)->write(Info, "talvora::a", "before local midnight");
+    now = midnight - 1us;
+    (*logger)->write(Error, "talvora::a", "last");
+    now = midnight;
+    (*logger)->write(Warn, "talvora::b", "第一");
+  }
+  EXPECT_THAT(dir.names(), ElementsAre("talvora.log.2026-12-21", "talvora.log.2026-12-22"));
+  EXPECT_EQ(dir.read("talvora.log.2026-12-21"),
+            "2026-12-21T15:00:00.000000Z  INFO talvora::a: before local midnight\n"
+            "2026-12-21T23:59:59.999999Z ERROR talvora::a: last\n");
+  EXPECT_EQ(dir.read("talvora.log.2026-12-22"),
+            "2026-12-22T00:00:00.000000Z  WARN talvora::b: 第一\n");
+}
+
+TEST(FileLogger, AStuckDiskDropsNewLinesInsteadOfBlocking) {
+  const test::TempDir dir;
+  util::UtcTime now = sys_days(2026y / 12 / 21);
+  auto logger = FileLogger::open(
+                    {.directory = dir.path(), .queue_capacity = 10, .clock = [&] { return now; }})
+                    .value();
+  // The writer hangs in opening the next day's file, a pipe, until someone reads it.
+  const auto pipe = dir / "talvora.log.2026-12-22";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  now += 24h;
+  for (int i = 0; i < 1000; ++i) logger->write(Warn, "talvora", fmt::format("line {}", i));
+
+  const std::jthread closing([&] { logger.reset(); });
+  const auto written = util::read_file(pipe).value();
+  EXPECT_THAT(written, testing::HasSubstr("line 9\n"));
+  EXPECT_LE(std::ranges::count(written, '\n'), 20);
+}
+
+TEST(FileLogger, InstallingAppliesTheValidDirectivesAndReportsTheOthers) {
+  const test::TempDir dir;
+  const test::ScopedEnv filter("TALVORA_LOG", "nonsense,info");
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(install_file_logger(dir.path()));
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("`nonsense`"));
+  info("shown {}", 1);
+  debug("hidden");
+  set_logger(nullptr);
+  EXPECT_THAT(dir.read(dir.names().at(0)), testing::EndsWith(": shown 1\n"));
+
+  dir.write("file", "");
+  EXPECT_FALSE(install_file_logger(dir / "file/logs"));
+}
+
+}  // namespace
+}  // namespace talvora::log

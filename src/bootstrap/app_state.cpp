@@ -1,5 +1,8 @@
 #include "bootstrap/app_state.hpp"
 
+#include "history/history.hpp"
+#include "settings/settings.hpp"
+
 namespace talvora::app {
 namespace {
 
@@ -13,8 +16,10 @@ struct Fresh {
 
 }  // namespace
 
-BootstrapDeps init_bootstrap_deps([[maybe_unused]] const std::filesystem::path& data_dir) {
+BootstrapDeps init_bootstrap_deps(const std::filesystem::path& data_dir) {
   BootstrapDeps deps;
+  deps.history = std::make_shared<history::HistoryStorage>(data_dir);
+  deps.settings = std::make_shared<settings::SettingsStorage>(data_dir);
   return deps;
 }
 

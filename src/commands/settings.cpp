@@ -1,7 +1,62 @@
 #include "commands/settings.hpp"
 
-namespace talvora::commands::settings {
+#include "settings/settings.hpp"
+#include "ui_events/emitter.hpp"
 
-CommandTable table() { return {}; }
+namespace talvora::commands::settings {
+namespace {
+
+using talvora::settings::AppSettings;
+
+AppSettings get_settings(const AppState& state) { return state.settings->get(); }
+
+Result<> set_server_url(const AppState& state, std::string url) {
+  return state.settings->set_server_url(std::move(url));
+}
+
+Result<> set_ui_language(const AppState& state, std::string language) {
+  return state.settings->set_ui_language(std::move(language));
+}
+
+Result<> set_asr_language(const AppState& state, std::string language) {
+  return state.settings->set_asr_language(std::move(language));
+}
+
+void set_auto_punctuation(const AppState& state, bool enabled) {
+  state.settings->set_auto_punctuation(enabled);
+}
+
+Result<> set_recording_mode(const AppState& state, std::string mode) {
+  return state.settings->set_recording_mode(std::move(mode));
+}
+
+void set_shortcut_capture_enabled(const AppState& state, bool enabled) {
+  state.shortcut_capture_enabled->store(enabled);
+}
+
+void set_show_text_in_floating_window(const AppState& state, const App& app, bool enabled) {
+  state.settings->set_show_text_in_floating_window(enabled);
+  emitter::emit_floating_text_visibility_changed(app, enabled);
+}
+
+void set_show_in_dock(const AppState& state, bool enabled) {
+  state.settings->set_show_in_dock(enabled);
+}
+
+}  // namespace
+
+CommandTable table() {
+  return {
+      command("get_settings", get_settings),
+      command("set_server_url", set_server_url, "url"),
+      command("set_ui_language", set_ui_language, "language"),
+      command("set_asr_language", set_asr_language, "language"),
+      command("set_auto_punctuation", set_auto_punctuation, "enabled"),
+      command("set_recording_mode", set_recording_mode, "mode"),
+      command("set_shortcut_capture_enabled", set_shortcut_capture_enabled, "enabled"),
+      command("set_show_text_in_floating_window", set_show_text_in_floating_window, "enabled"),
+      command("set_show_in_dock", set_show_in_dock, "enabled"),
+  };
+}
 
 }  // namespace talvora::commands::settings

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 namespace talvora::runtime {
@@ -36,6 +37,25 @@ class Mutex {
 
  private:
   std::mutex mutex_;
+  T value_;
+};
+
+/// A value behind a blocking reader-writer lock. Never hold a guard across `co_await`.
+template <class T>
+class RwLock {
+ public:
+  template <class... Args>
+  explicit RwLock(Args&&... args) : value_(std::forward<Args>(args)...) {}
+
+  Guard<const T, std::shared_lock<std::shared_mutex>> read() const {
+    return {value_, std::shared_lock(mutex_)};
+  }
+  Guard<T, std::unique_lock<std::shared_mutex>> write() {
+    return {value_, std::unique_lock(mutex_)};
+  }
+
+ private:
+  mutable std::shared_mutex mutex_;
   T value_;
 };
 

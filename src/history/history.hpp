@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "history/history_entry.hpp"
+#include "history/usage_metrics.hpp"
+#include "runtime/mutex.hpp"
+#include "util/store_file.hpp"
+
+namespace talvora::history {
+
+/// The finished dictations, newest first, and their file. A failure to write is only logged.
+class HistoryStorage {
+ public:
+  /// Adding an entry drops those beyond this number; a longer file is still loaded whole.
+  static constexpr std::size_t kMaxEntries = 1000;
+
+  explicit HistoryStorage(const std::filesystem::path& data_dir);
+
+  std::vector<HistoryEntry> get_all() const;
+  std::vector<HistoryEntry> get_recent(std::size_t limit) const;
+  UsageMetrics get_usage_metrics() const;
+
+  HistoryEntry add_entry(std::string transcript, std::string response_text, std::string app_name,
+                         std::optional<std::uint64_t> duration_seconds);
+  /// Whether any entry had that id.
+  bool delete_entry(std::string_view id);
+  void clear_all();
+
+ private:
+  util::StoreFile file_;
+  runtime::RwLock<std::vector<HistoryEntry>> entries_;
+};
+
+}  // namespace talvora::history

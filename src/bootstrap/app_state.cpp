@@ -1,6 +1,7 @@
 #include "bootstrap/app_state.hpp"
 
 #include "history/history.hpp"
+#include "infra/text_input/provider.hpp"
 #include "settings/settings.hpp"
 
 namespace talvora::app {
@@ -26,6 +27,8 @@ BootstrapDeps init_bootstrap_deps(const std::filesystem::path& data_dir) {
 AppState build_app_state(const BootstrapDeps& deps) {
   return {
       .websocket_client = Fresh(),
+      .text_input = std::make_shared<runtime::Mutex<std::unique_ptr<ports::TextInputPort>>>(
+          provider::create_text_input_port()),
       .recording_active = Fresh(),
       .api_client = deps.api_client,
       .token_storage = deps.token_storage,

@@ -15,7 +15,10 @@ pkg_check_modules(system REQUIRED IMPORTED_TARGET
   openssl
   opus
   webkit2gtk-4.1
-  x11)
+  x11
+  xcb
+  xcb-xkb
+  xkbcommon-x11)
 
 add_library(talvora_dependencies INTERFACE)
 target_link_libraries(talvora_dependencies INTERFACE

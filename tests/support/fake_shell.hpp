@@ -7,6 +7,7 @@
 
 #include "platform/shell/app_handle.hpp"
 #include "runtime/mutex.hpp"
+#include "support/fake_desktop.hpp"
 
 namespace talvora::test {
 
@@ -31,6 +32,8 @@ class FakeShell final : public shell::AppHandle {
   std::shared_ptr<shell::Window> window(std::string_view label) override;
   void run_on_main(std::function<void()> fn) override { fn(); }
   void exit(int code) override { *exit_code.lock() = code; }
+  FakeShortcuts& global_shortcuts() override { return shortcuts_; }
+  FakeTray& tray_icons() override { return tray_; }
 
   /// Every event so far, each as its name, a blank and its compact payload.
   std::vector<std::string> events();
@@ -47,6 +50,8 @@ class FakeShell final : public shell::AppHandle {
 
  private:
   runtime::Mutex<std::vector<std::pair<std::string, Json>>> events_;
+  FakeShortcuts shortcuts_;
+  FakeTray tray_;
 };
 
 }  // namespace talvora::test

@@ -7,6 +7,11 @@
 
 #include "util/json.hpp"
 
+// clang-format off
+namespace talvora::global_shortcut { class GlobalShortcuts; }
+namespace talvora::tray { class TrayIcons; }
+// clang-format on
+
 namespace talvora::shell {
 
 /// One window. Its operations may be called from any thread and never wait: the shell carries
@@ -37,6 +42,10 @@ class AppHandle {
   virtual void run_on_main(std::function<void()> fn) = 0;
   /// Ends the process.
   virtual void exit(int code) = 0;
+
+  virtual global_shortcut::GlobalShortcuts& global_shortcuts() = 0;
+  /// For the main thread only.
+  virtual tray::TrayIcons& tray_icons() = 0;
 };
 
 }  // namespace talvora::shell

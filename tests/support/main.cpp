@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   // private ones in their place. The bus address is dead, not unset, or GIO would launch a bus.
   setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
   setenv("PULSE_SERVER", "unix:/nonexistent", 1);
+  setenv("ALSA_CONFIG_PATH", "/dev/null", 1);
   setenv("NO_AT_BRIDGE", "1", 1);
   setenv("no_proxy", "127.0.0.1,localhost", 1);
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) unsetenv(name);

@@ -1,0 +1,110 @@
+#include "audio/chunk_encoder.hpp"
+
+#include <opus.h>
+
+#include <array>
+
+#include "audio/conversion.hpp"
+#include "platform/log/log.hpp"
+
+namespace talvora::audio {
+namespace {
+
+constexpr opus_int32 kBitrate = 24'000;
+constexpr std::size_t kMaxPacketBytes = 4000;
+
+}  // namespace
+
+void ChunkEncoder::OpusDeleter::operator()(OpusEncoder* encoder) const {
+  opus_encoder_destroy(encoder);
+}
+
+Result<ChunkEncoder> ChunkEncoder::create(const RecorderConfig& config,
+                                          ChunkChannel::Sender chunks) {
+  ChunkEncoder encoder(config.frame_size(), std::move(chunks));
+  if (config.encoding == AudioEncoding::Pcm16Bit) {
+    log::debug("[AudioEncoding] Using PCM 16-bit encoding (no compression)");
+    return encoder;
+  }
+
+  log::debug("[AudioEncoding] Creating Opus encoder: {}Hz, Mono, VoIP mode", config.sample_rate);
+  int code = OPUS_OK;
+  encoder.opus_.reset(opus_encoder_create(config.sample_rate, 1, OPUS_APPLICATION_VOIP, &code));
+  if (!encoder.opus_) return fail("Opus 编码器初始化失败: {}", opus_strerror(code));
+  code = opus_encoder_ctl(encoder.opus_.get(), OPUS_SET_BITRATE(kBitrate));
+  if (code == OPUS_OK) {
+    log::debug("[AudioEncoding] Opus encoder created successfully, bitrate set to 24kbps");
+  } else {
+    log::warn("[AudioEncoding] Failed to set Opus bitrate: {}", opus_strerror(code));
+  }
+  return encoder;
+}
+
+void ChunkEncoder::process_audio_samples(std::span<const std::int16_t> samples, double ratio) {
+  std::vector<std::int16_t> resampled;
+  if (needs_resampling(ratio)) {
+    resampled = resample(samples, ratio);
+    samples = resampled;
+  }
+  opus_ ? send_opus(samples) : send_pcm(samples);
+}
+
+void ChunkEncoder::flush() {
+  if (pending_.empty()) return;
+  log::debug("[AudioEncoding] Flushing {} remaining samples (padding to {})", pending_.size(),
+             frame_size_);
+  pending_.resize(frame_size_);
+  if (auto packet = encode(pending_)) {
+    log::debug("[AudioEncoding] Final Opus chunk #{}: {} samples -> {} bytes (flushed)", sequence_,
+               pending_.size(), packet->size());
+    send(std::move(*packet));
+  }
+  pending_.clear();
+}
+
+void ChunkEncoder::send_pcm(std::span<const std::int16_t> samples) {
+  Bytes bytes;
+  bytes.reserve(samples.size_bytes());
+  for (const std::uint16_t sample : samples) {
+    bytes.push_back(sample & 0xff);
+    bytes.push_back(sample >> 8);
+  }
+  log::debug("[AudioEncoding] PCM chunk #{}: {} samples -> {} bytes", sequence_, samples.size(),
+             bytes.size());
+  send(std::move(bytes));
+}
+
+void ChunkEncoder::send_opus(std::span<const std::int16_t> samples) {
+  pending_.insert(pending_.end(), samples.begin(), samples.end());
+  std::span<const std::int16_t> rest = pending_;
+  std::size_t encoded = 0;
+  for (; rest.size() >= frame_size_; rest = rest.subspan(frame_size_)) {
+    auto packet = encode(rest.first(frame_size_));
+    if (!packet) {
+      log::error("[AudioEncoding] Opus encoding error: {}", packet.error());
+      continue;
+    }
+    log::debug(
+        "[AudioEncoding] Opus chunk #{}: {} samples -> {} bytes (compression ratio: {:.1f}%)",
+        sequence_, frame_size_, packet->size(), 100.0 * packet->size() / (frame_size_ * 2));
+    send(std::move(*packet));
+    ++encoded;
+  }
+  if (encoded > 0) {
+    log::debug("[AudioEncoding] Buffer: {} samples in, {} frames encoded, {} samples remaining",
+               pending_.size(), encoded, rest.size());
+  }
+  pending_.erase(pending_.begin(), pending_.end() - rest.size());
+}
+
+Result<Bytes> ChunkEncoder::encode(std::span<const std::int16_t> frame) {
+  std::array<std::uint8_t, kMaxPacketBytes> packet;
+  const int size =
+      opus_encode(opus_.get(), frame.data(), frame.size(), packet.data(), packet.size());
+  if (size < 0) return fail(opus_strerror(size));
+  return Bytes(packet.begin(), packet.begin() + size);
+}
+
+void ChunkEncoder::send(Bytes data) { chunks_.try_push({std::move(data), sequence_++}); }
+
+}  // namespace talvora::audio

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "support/child.hpp"
+#include "support/scoped_env.hpp"
+
+namespace talvora::test {
+
+/// A private PulseAudio server whose null sink is the microphone. While it lives, this process and
+/// the programs it starts see two ALSA devices, "default" and "pulse", both that microphone.
+class SoundServer {
+ public:
+  /// `more_devices` is added to ALSA's configuration.
+  explicit SoundServer(const std::string& more_devices = "");
+
+  /// Speaks into the microphone, in real time, and returns when all is said.
+  void say(const std::string& text) const;
+  /// Whether anyone has a capture stream open.
+  bool is_capturing() const;
+
+  /// For signals: a server that is killed is a lost microphone, one that is stopped hangs.
+  pid_t pid() const { return daemon_.pid(); }
+
+ private:
+  TempDir home_;
+  Child daemon_;
+  ScopedEnv server_;
+  ScopedEnv client_config_;
+  ScopedEnv alsa_config_;
+};
+
+}  // namespace talvora::test

@@ -1,8 +1,10 @@
 #include "bootstrap/app_state.hpp"
 
+#include "api_client/api_client.hpp"
 #include "history/history.hpp"
 #include "infra/text_input/provider.hpp"
 #include "settings/settings.hpp"
+#include "token_storage/token_storage.hpp"
 
 namespace talvora::app {
 namespace {
@@ -19,8 +21,10 @@ struct Fresh {
 
 BootstrapDeps init_bootstrap_deps(const std::filesystem::path& data_dir) {
   BootstrapDeps deps;
+  deps.token_storage = std::make_shared<token_storage::TokenStorage>(data_dir);
   deps.history = std::make_shared<history::HistoryStorage>(data_dir);
   deps.settings = std::make_shared<settings::SettingsStorage>(data_dir);
+  deps.api_client = std::make_shared<api_client::ApiClient>(deps.settings->get().server_url);
   return deps;
 }
 

@@ -4,6 +4,9 @@
 
 namespace talvora::commands::auth {
 
+Result<> validate_email(std::string_view email);
+Result<> validate_password(std::string_view password);
+
 CommandTable table();
 
 }  // namespace talvora::commands::auth

@@ -21,6 +21,9 @@ namespace talvora::json {
 /// Reads exactly one JSON value. A key given twice, at any depth, is an error.
 Result<Json> parse(std::string_view text);
 
+/// None unless `value` is an object whose member `key` is a string.
+std::optional<std::string> string_member(const Json& value, std::string_view key);
+
 template <class T>
 Json or_null(const std::optional<T>& value) {
   return value ? Json(*value) : Json();

@@ -1,5 +1,7 @@
 #include "util/text.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace talvora::util {
@@ -27,6 +29,10 @@ std::string replace_all(std::string_view text, std::string_view pattern,
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
   return std::ranges::equal(a, b, {}, lower, lower);
+}
+
+std::string debug_form(const std::optional<std::string>& text) {
+  return text ? fmt::format("Some({:?})", *text) : "None";
 }
 
 }  // namespace talvora::util

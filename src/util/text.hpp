@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,5 +15,8 @@ std::string replace_all(std::string_view text, std::string_view pattern,
                         std::string_view replacement);
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
+
+/// For log lines: `Some("quoted and escaped")` or `None`.
+std::string debug_form(const std::optional<std::string>& text);
 
 }  // namespace talvora::util

@@ -3,6 +3,8 @@
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 #include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 namespace talvora::util {
@@ -37,6 +39,15 @@ bool is_valid_utf8(std::string_view text) {
     if (next(text, offset) < 0) return false;
   }
   return true;
+}
+
+std::string to_utf8(std::string_view bytes, std::string_view charset) {
+  UErrorCode status = U_ZERO_ERROR;
+  const char* known = ucnv_getAlias(std::string(charset).c_str(), 0, &status);
+  std::string text;
+  icu::UnicodeString(bytes.data(), static_cast<std::int32_t>(bytes.size()), known ? known : "UTF-8")
+      .toUTF8String(text);
+  return text;
 }
 
 std::string_view trim(std::string_view text) {

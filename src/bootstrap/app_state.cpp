@@ -1,8 +1,11 @@
 #include "bootstrap/app_state.hpp"
 
 #include "api_client/api_client.hpp"
+#include "audio/recorder.hpp"
+#include "audio/recorder_config.hpp"
 #include "history/history.hpp"
 #include "infra/text_input/provider.hpp"
+#include "platform/log/log.hpp"
 #include "settings/settings.hpp"
 #include "token_storage/token_storage.hpp"
 
@@ -16,6 +19,17 @@ struct Fresh {
     return std::make_shared<T>();
   }
 };
+
+SharedMutex<audio::AudioRecorder> create_audio_recorder(const settings::AppSettings& settings) {
+  audio::RecorderConfig config = audio::recorder_config(settings);
+  if (config.encoding == audio::AudioEncoding::Opus) {
+    log::info("[AudioEncoding] Using Opus encoding from settings");
+  } else {
+    log::info("[AudioEncoding] Using PCM 16-bit encoding from settings (setting: {})",
+              settings.audio_encoding);
+  }
+  return std::make_shared<runtime::Mutex<audio::AudioRecorder>>(std::move(config));
+}
 
 }  // namespace
 
@@ -31,6 +45,7 @@ BootstrapDeps init_bootstrap_deps(const std::filesystem::path& data_dir) {
 AppState build_app_state(const BootstrapDeps& deps) {
   return {
       .websocket_client = Fresh(),
+      .audio_recorder = create_audio_recorder(deps.settings->get()),
       .text_input = std::make_shared<runtime::Mutex<std::unique_ptr<ports::TextInputPort>>>(
           provider::create_text_input_port()),
       .recording_active = Fresh(),

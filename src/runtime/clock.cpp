@@ -14,9 +14,12 @@ class SteadyClock final : public Clock {
  public:
   Instant now() override { return std::chrono::steady_clock::now(); }
 
-  void call_after(Duration delay, std::function<void()> callback) override {
+  CancelTimer call_after(Duration delay, std::function<void()> callback) override {
     auto timer = std::make_shared<boost::asio::steady_timer>(io_context(), delay);
-    timer->async_wait([timer, callback = std::move(callback)](auto) { callback(); });
+    timer->async_wait([timer, callback = std::move(callback)](boost::system::error_code cancelled) {
+      if (!cancelled) callback();
+    });
+    return [timer] { timer->cancel(); };
   }
 };
 
@@ -36,8 +39,8 @@ void set_clock(std::shared_ptr<Clock> clock) {
 
 Instant now() { return current_clock()->now(); }
 
-void call_after(Duration delay, std::function<void()> callback) {
-  current_clock()->call_after(delay, std::move(callback));
+CancelTimer call_after(Duration delay, std::function<void()> callback) {
+  return current_clock()->call_after(delay, std::move(callback));
 }
 
 Task<> sleep(Duration delay) {

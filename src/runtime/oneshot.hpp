@@ -24,10 +24,10 @@ class Oneshot {
 
   /// The value, or none when `limit` passes first.
   Task<std::optional<T>> wait_for(Duration limit) const {
-    call_after(limit, [weak = std::weak_ptr(state_)] {
+    CancelTimer cancel_timer = call_after(limit, [weak = std::weak_ptr(state_)] {
       if (const auto state = weak.lock()) state->settle(std::nullopt);
     });
-    return settled(state_);
+    return settled(state_, std::move(cancel_timer));
   }
 
  private:
@@ -52,6 +52,12 @@ class Oneshot {
     };
     co_await detail::SuspendUnless(state->mutex, try_finish);
     co_return std::move(state->value);
+  }
+
+  static Task<std::optional<T>> settled(std::shared_ptr<State> state, CancelTimer cancel_timer) {
+    std::optional<T> value = co_await settled(state);
+    cancel_timer();
+    co_return value;
   }
 
   std::shared_ptr<State> state_ = std::make_shared<State>();

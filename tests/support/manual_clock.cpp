@@ -11,8 +11,9 @@ namespace talvora::test {
 using runtime::Duration;
 using runtime::Instant;
 
-struct ManualClock::Timers final : runtime::Clock {
+struct ManualClock::Timers final : runtime::Clock, std::enable_shared_from_this<Timers> {
   struct Timer {
+    int id;
     Duration delay;
     Instant deadline;
     std::function<void()> callback;
@@ -23,9 +24,13 @@ struct ManualClock::Timers final : runtime::Clock {
     return time;
   }
 
-  void call_after(Duration delay, std::function<void()> callback) override {
+  runtime::CancelTimer call_after(Duration delay, std::function<void()> callback) override {
     const std::scoped_lock lock(mutex);
-    waiting.push_back({delay, time + delay, std::move(callback)});
+    waiting.push_back({++last_id, delay, time + delay, std::move(callback)});
+    return [self = shared_from_this(), id = last_id] {
+      const std::scoped_lock lock(self->mutex);
+      std::erase_if(self->waiting, [&](const Timer& timer) { return timer.id == id; });
+    };
   }
 
   /// Fires the oldest timer that `matches`; answers whether there was one.
@@ -43,6 +48,7 @@ struct ManualClock::Timers final : runtime::Clock {
   std::mutex mutex;
   Instant time = std::chrono::steady_clock::now();
   std::vector<Timer> waiting;
+  int last_id = 0;
 };
 
 ManualClock::ManualClock() : timers_(std::make_shared<Timers>()) { runtime::set_clock(timers_); }

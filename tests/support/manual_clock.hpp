@@ -17,7 +17,7 @@ class ManualClock {
   /// Moves time forward and fires the timers that fall due.
   void advance(runtime::Duration by);
 
-  /// How many timers that were set to exactly `delay` have not fired yet.
+  /// How many timers that were set to exactly `delay` have neither fired nor been cancelled.
   std::size_t pending(runtime::Duration delay) const;
   /// Waits until some task has set a timer to `delay`.
   void wait_for_timer(runtime::Duration delay) const;

@@ -1,0 +1,67 @@
+#include "network/link_tasks.hpp"
+
+#include "platform/log/log.hpp"
+
+namespace talvora::network {
+namespace {
+
+using protocol::ServerMessage;
+
+constexpr std::size_t kMaxTextBytes = 65'536;
+
+std::optional<ServerMessage> decode(const std::string& text) {
+  if (text.size() > kMaxTextBytes) {
+    log::error("Received oversized JSON message: {} bytes (max: {})", text.size(), kMaxTextBytes);
+    return std::nullopt;
+  }
+  auto message = protocol::JsonMessage::from_json(text);
+  if (!message) return std::nullopt;
+  return std::move(*message);
+}
+
+std::optional<ServerMessage> decode(const protocol::Bytes& bytes) {
+  auto frame = protocol::BinaryMessage::from_bytes(bytes);
+  if (!frame) return std::nullopt;
+  return std::move(*frame);
+}
+
+void log_end(const ReadEnd& end, bool closing) {
+  if (end.kind == ReadEnd::Kind::ClosedByServer) {
+    log::info("WebSocket closed by server");
+  } else if (end.kind == ReadEnd::Kind::StreamEnded || closing) {
+    log::info("WebSocket stream ended");
+  } else {
+    log::error("WebSocket read error: {}", end.description);
+  }
+}
+
+}  // namespace
+
+Task<> run_writer(WebSocket socket, OutgoingQueue::Receiver outgoing, std::shared_ptr<Link> link) {
+  for (;;) {
+    const std::optional<Message> message = co_await outgoing.pop();
+    if (!message || link->closing) break;
+    const bool sent = co_await socket.write(*message);
+    if (!sent) break;
+  }
+  link->stop_writer();
+  if (link->closing) co_await socket.close();
+  socket.abort();
+}
+
+Task<> run_reader(WebSocket socket, IncomingQueue::Sender incoming, std::shared_ptr<Link> link) {
+  while (!link->closing) {
+    const auto received = co_await socket.read();
+    if (!received) {
+      log_end(received.error(), link->closing);
+      socket.abort();
+      break;
+    }
+    auto message = std::visit([](const auto& content) { return decode(content); }, *received);
+    if (message) co_await incoming.push(std::move(*message));
+  }
+  link->stop_writer();
+  link->connected = false;
+}
+
+}  // namespace talvora::network

@@ -1,0 +1,126 @@
+#include "network/websocket.hpp"
+
+#include <boost/asio/post.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket/stream.hpp>
+
+#include "network/transport.hpp"
+#include "platform/log/log.hpp"
+
+namespace talvora::network {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+
+// Beast finds these two by argument-dependent look-up.
+void beast_close_socket(Transport& transport) { transport.close(); }
+
+/// Once the close messages are exchanged, waiting for the server to hang up could take for ever.
+template <class Handler>
+void async_teardown(beast::role_type, Transport& transport, Handler&& handler) {
+  transport.close();
+  asio::post(transport.get_executor(),
+             beast::bind_front_handler(std::forward<Handler>(handler), error_code()));
+}
+
+namespace {
+
+/// Gives Beast's request our headers and no others. The key stays: Beast checks the answer by it.
+void rewrite_headers(websocket::request_type& http_request, const UpgradeRequest& request) {
+  const std::string key(http_request[http::field::sec_websocket_key]);
+  http_request.clear();
+  http_request.insert("Host", request.host_header);
+  http_request.insert("Upgrade", "websocket");
+  http_request.insert("Connection", "Upgrade");
+  http_request.insert("Sec-WebSocket-Key", key);
+  http_request.insert("Sec-WebSocket-Version", "13");
+  http_request.insert("Authorization", request.authorization);
+}
+
+void log_control_frame(websocket::frame_type type, beast::string_view) {
+  if (type == websocket::frame_type::ping) log::debug("Received ping");
+  if (type == websocket::frame_type::pong) log::debug("Received pong");
+}
+
+ReadEnd::Kind kind_of(error_code ec) {
+  if (ec == websocket::error::closed) return ReadEnd::Kind::ClosedByServer;
+  if (ec == asio::error::eof) return ReadEnd::Kind::StreamEnded;
+  return ReadEnd::Kind::Error;
+}
+
+runtime::CancelTimer abort_after(runtime::Duration limit, const WebSocket& socket) {
+  return runtime::call_after(limit, [socket] { socket.abort(); });
+}
+
+}  // namespace
+
+struct WebSocket::Stream : websocket::stream<Transport, /*deflateSupported=*/false> {};
+
+WebSocket::WebSocket() : stream_(std::make_shared<Stream>()) {
+  stream_->auto_fragment(false);
+  stream_->control_callback(log_control_frame);
+}
+
+Task<Result<>> WebSocket::open(const UpgradeRequest& request) const {
+  const Result<> connected = co_await stream_->next_layer().connect(request.endpoint);
+  if (!connected) co_return connected;
+
+  stream_->set_option(
+      websocket::stream_base::decorator([request](websocket::request_type& http_request) {
+        rewrite_headers(http_request, request);
+      }));
+  websocket::response_type response;
+  const error_code ec = co_await stream_->next_layer().perform([&](auto done) {
+    stream_->async_handshake(response, request.host_header, request.target, done);
+  });
+
+  if (ec == websocket::error::upgrade_declined) {
+    co_return fail("HTTP error: {} {}", response.result_int(),
+                   std::string(http::obsolete_reason(response.result())));
+  }
+  if (ec) co_return fail(ec.message());
+  co_return Result<>();
+}
+
+Task<std::expected<Message, ReadEnd>> WebSocket::read() const {
+  beast::flat_buffer buffer;
+  bool is_text = false;
+  const error_code ec = co_await stream_->next_layer().perform([&](auto done) {
+    stream_->async_read(buffer, [&, done](error_code ec, std::size_t) {
+      is_text = stream_->got_text();
+      done(ec);
+    });
+  });
+  if (ec) co_return std::unexpected(ReadEnd{kind_of(ec), ec.message()});
+
+  const auto* const bytes = static_cast<const std::uint8_t*>(buffer.data().data());
+  if (is_text) co_return std::string(bytes, bytes + buffer.size());
+  co_return protocol::Bytes(bytes, bytes + buffer.size());
+}
+
+Task<bool> WebSocket::write(const Message& message) const {
+  const auto bytes =
+      std::visit([](const auto& m) { return asio::const_buffer(m.data(), m.size()); }, message);
+  const auto cancel_abort = abort_after(kWriteLimit, *this);
+  const error_code ec = co_await stream_->next_layer().perform([&](auto done) {
+    stream_->text(std::holds_alternative<std::string>(message));
+    stream_->async_write(bytes, done);
+  });
+  cancel_abort();
+  co_return !ec;
+}
+
+Task<> WebSocket::close() const {
+  const auto cancel_abort = abort_after(kCloseLimit, *this);
+  co_await stream_->next_layer().perform(
+      [&](auto done) { stream_->async_close(websocket::close_code::none, done); });
+  cancel_abort();
+}
+
+void WebSocket::abort() const {
+  asio::post(stream_->get_executor(), [stream = stream_] { stream->next_layer().close(); });
+}
+
+}  // namespace talvora::network

@@ -1,1 +1,3 @@
-int main() {}
+#include "bootstrap/app.hpp"
+
+int main() { talvora::app::run(); }

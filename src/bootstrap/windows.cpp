@@ -23,6 +23,14 @@ bool show_settings_window(const App& app) {
   return true;
 }
 
+void configure_settings_window_close_behavior(shell::Builder& builder) {
+  builder.on_close_requested = [](const App& app, std::string_view label) {
+    if (label != kSettingsLabel) return false;
+    if (const auto window = app->window(label)) window->hide();
+    return true;
+  };
+}
+
 void notify_device_fallback(const App& app, const std::optional<std::string>& device) {
   if (!app->window(kRecorderLabel)) return;
   const std::string name = device.value_or("默认设备");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/shell/app_handle.hpp"
+#include "platform/shell/shell.hpp"
 
 /// What the backend does with its two windows. A missing window is never an error.
 namespace talvora::windows {
@@ -18,6 +19,9 @@ void hide_recorder_window(const App& app);
 
 /// Shows and focuses the main window; answers whether it exists.
 bool show_settings_window(const App& app);
+
+/// Makes the close button of the main window hide it, so that it keeps its page.
+void configure_settings_window_close_behavior(shell::Builder& builder);
 
 /// Tells the user that `device` records in place of the chosen microphone.
 void notify_device_fallback(const App& app, const std::optional<std::string>& device);

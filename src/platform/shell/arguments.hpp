@@ -13,6 +13,12 @@ struct ArgumentError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+inline ArgumentError invalid_argument(const Request& request, std::string_view key,
+                                      std::string_view reason) {
+  return ArgumentError(
+      fmt::format("invalid args `{}` for command `{}`: {}", key, request.command, reason));
+}
+
 /// The page's argument `key`, which may be absent only for a `std::optional`.
 template <class T>
 T argument(const Request& request, std::string_view key) {
@@ -22,10 +28,7 @@ T argument(const Request& request, std::string_view key) {
     throw ArgumentError(fmt::format("command {} missing required key {}", request.command, key));
   }
   auto value = json::decode<T>(*found);
-  if (!value) {
-    throw ArgumentError(
-        fmt::format("invalid args `{}` for command `{}`: {}", key, request.command, value.error()));
-  }
+  if (!value) throw invalid_argument(request, key, value.error());
   return std::move(*value);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,10 @@ struct Request {
   Json args;
   /// To be called once, from any thread; the shell answers the page on the main thread.
   std::function<void(Reply)> reply;
+  /// The label of the calling window.
+  std::string window;
+  /// Calls one of the calling page's callbacks by its id, from any thread; see `Channel`.
+  std::function<void(std::uint32_t id, Json value)> call_back;
 };
 
 /// Called on the main thread. False means that the command is unknown and got no reply.

@@ -1,0 +1,85 @@
+#include "bootstrap/app.hpp"
+
+#include <pthread.h>
+
+#include <csignal>
+
+#include "bootstrap/app_state.hpp"
+#include "bootstrap/data_dir.hpp"
+#include "bootstrap/invoke.hpp"
+#include "bootstrap/windows.hpp"
+#include "config/config.hpp"
+#include "platform/log/file_logger.hpp"
+#include "platform/shell/shell.hpp"
+#include "util/exit.hpp"
+
+namespace talvora::app {
+namespace {
+
+Result<> setup_startup_hooks([[maybe_unused]] const App& app,
+                             [[maybe_unused]] const AppState& state) {
+  return {};
+}
+
+Result<shell::InvokeHandler> setup_runtime(const App& app, const BootstrapDeps& deps) {
+  const AppState state = build_app_state(deps);
+  if (auto started = setup_startup_hooks(app, state); !started) return fail(started.error());
+  return invoke::register_commands(app, state);
+}
+
+void on_second_instance(const App& app) {
+  log::info("Second instance detected, focusing existing window");
+  windows::show_settings_window(app);
+}
+
+shell::Builder create_builder(BootstrapDeps deps) {
+  shell::Builder builder{
+      .website_data_dir = build_app_data_dir() / "webview",
+      .plugins = {"os", "global-shortcut", "single-instance", "updater", "process", "dialog"},
+      .setup = [deps](const App& app) { return setup_runtime(app, deps); },
+      .on_second_instance = on_second_instance,
+  };
+  windows::configure_settings_window_close_behavior(builder);
+  return builder;
+}
+
+shell::Context create_context() { return config::context(config::embedded_assets()); }
+
+/// On a thread of its own, whose stack does not depend on the limits the program was started with.
+shell::Context create_context_on_large_stack() {
+  const auto body = [](void* context) -> void* {
+    try {
+      *static_cast<shell::Context*>(context) = create_context();
+    } catch (const std::exception&) {
+      util::exit_fatally("the generated application context failed during creation", 101);
+    }
+    return nullptr;
+  };
+
+  shell::Context context;
+  pthread_attr_t attributes;
+  pthread_t thread;
+  pthread_attr_init(&attributes);
+  if (pthread_attr_setstacksize(&attributes, 8 * 1024 * 1024) != 0 ||
+      pthread_create(&thread, &attributes, body, &context) != 0) {
+    util::exit_fatally("unable to create thread with 8MiB stack");
+  }
+  pthread_attr_destroy(&attributes);
+  pthread_join(thread, nullptr);
+  return context;
+}
+
+}  // namespace
+
+void run() {
+  // A peer or a tool that has gone is an error of that one write, not the end of the program.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  if (auto logging = log::install_file_logger(build_app_data_dir() / "logs"); !logging) {
+    util::exit_fatally(logging.error());
+  }
+  auto builder = create_builder(init_bootstrap_deps(build_app_data_dir()));
+  shell::run(std::move(builder), create_context_on_large_stack());
+}
+
+}  // namespace talvora::app

@@ -1,0 +1,71 @@
+#include "config/config.hpp"
+
+namespace talvora::config {
+namespace {
+
+constexpr const char* kContentSecurityPolicy =
+    "default-src 'self'; "
+    "script-src 'self'; "
+    "style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data: asset: http://asset.localhost; "
+    "font-src 'self'; "
+    "connect-src 'self' ws://localhost:* wss://*.talvora.example https://*.talvora.example "
+    "https://*.hosting.talvora.example https://*.cdn.talvora.example "
+    "https://*.api.talvora.example http://localhost:*;";
+
+constexpr const char* kUpdateFeed =
+    "https://updates.talvora.example/api/desktop/updates/{{target}}-{{arch}}.json";
+constexpr const char* kUpdatePublicKey =
+    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXk6IDYyNEJGOUIwRjU1RTQ5NUIK"
+    "UldSYlNWNzFzUGxMWW9OUDF0Z1FZemcxa2o0amdlbU51dnFDRTIxSG9KbWsyVmI5Z1U2SGVoQnkK";
+
+shell::WindowConfig recorder_panel() {
+  return {
+      .label = "main",
+      .title = "Talvora",
+      .size = {360, 140},
+      .resizable = false,
+      .decorations = false,
+      .transparent = true,
+      .visible = false,
+      // The dictated text goes to the focused window, which must stay the user's own.
+      .focusable = false,
+      .always_on_top = true,
+      .visible_on_all_workspaces = true,
+      .skip_taskbar = true,
+      .devtools = true,
+  };
+}
+
+shell::WindowConfig settings_window() {
+  return {
+      .label = "settings",
+      .title = "Talvora 设置",
+      .size = {960, 700},
+      .min_size = shell::Size{960, 700},
+      .devtools = true,
+  };
+}
+
+}  // namespace
+
+shell::Context context(shell::AssetTable assets) {
+  return {
+      .identifier = "com.talvora.desktop",
+      .package = {.name = "Talvora",
+                  .package_name = "talvora",
+                  .version = TALVORA_VERSION,
+                  .authors = "Talvora",
+                  .description = "AI-powered voice input method for desktop"},
+      .windows = {recorder_panel(), settings_window()},
+      .content_security_policy = kContentSecurityPolicy,
+      .asset_scope = {"/Applications/**", "/System/Applications/**", "$HOME/Applications/**",
+                      "$HOME/Library/Caches/talvora/space-icons/**"},
+      .capability = capability(),
+      .updater = {.endpoints = {kUpdateFeed}, .pubkey = kUpdatePublicKey},
+      .default_window_icon = default_window_icon(),
+      .assets = std::move(assets),
+  };
+}
+
+}  // namespace talvora::config

@@ -1,0 +1,132 @@
+#include "platform/shell/desktop_window.hpp"
+
+#include "platform/shell/gobject.hpp"
+#include "platform/shell/main_thread.hpp"
+
+// Last: Xlib's macros break other headers.
+#include <gdk/gdkx.h>
+
+namespace talvora::shell {
+namespace {
+
+GtkWindow* create_window(GtkApplication* application, const WindowConfig& config) {
+  GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(widget);
+  gtk_window_set_application(window, application);
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_default_size(window, config.size.width, config.size.height);
+  gtk_window_set_resizable(window, config.resizable);
+  gtk_window_set_decorated(window, config.decorations);
+  gtk_window_set_accept_focus(window, config.focusable);
+  gtk_window_set_focus_on_map(window, config.focusable);
+  gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
+  gtk_window_set_skip_pager_hint(window, config.skip_taskbar);
+  if (config.transparent) {
+    gtk_widget_set_visual(widget, gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)));
+    gtk_widget_set_app_paintable(widget, TRUE);
+  }
+  return window;
+}
+
+/// Window managers refuse the focus to a request that is older than the user's last input.
+guint32 current_time(GtkWindow* window) {
+  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
+  return GDK_IS_X11_WINDOW(surface) ? gdk_x11_get_server_time(surface) : GDK_CURRENT_TIME;
+}
+
+}  // namespace
+
+DesktopWindow::DesktopWindow(GtkApplication* application, WindowConfig config, GtkWidget* content,
+                             std::function<bool()> keep_open)
+    : config_(std::move(config)),
+      keep_open_(std::move(keep_open)),
+      window_(create_window(application, config_)) {
+  if (const auto least = config_.resizable ? config_.min_size : config_.size) {
+    gtk_widget_set_size_request(content, least->width, least->height);
+  }
+  gtk_container_add(GTK_CONTAINER(window_.load()), content);
+  gtk_widget_show(content);
+
+  connect(window_, "delete-event", this,
+          [](gpointer, GdkEvent*, DesktopWindow* self) -> gboolean { return self->keep_open_(); });
+  connect(window_, "destroy", this, [](gpointer, DesktopWindow* self) {
+    self->window_ = nullptr;
+    self->visible_ = false;
+  });
+  if (config_.visible) show();
+}
+
+void DesktopWindow::on_main(std::function<void(GtkWindow*)> operation) {
+  post_to_main([this, operation = std::move(operation)] {
+    if (GtkWindow* window = window_) operation(window);
+  });
+}
+
+void DesktopWindow::show() {
+  visible_ = exists();
+  on_main([this](GtkWindow* window) {
+    // The window manager forgets both whenever the window is hidden.
+    gtk_window_set_keep_above(window, config_.always_on_top);
+    if (config_.visible_on_all_workspaces) gtk_window_stick(window);
+    gtk_widget_show(GTK_WIDGET(window));
+    gdk_window_raise(gtk_widget_get_window(GTK_WIDGET(window)));
+  });
+}
+
+void DesktopWindow::hide() {
+  visible_ = false;
+  on_main([](GtkWindow* window) {
+    if (!gtk_widget_get_visible(GTK_WIDGET(window))) return;
+    // It is to come back where the user left it, not in the middle of the screen.
+    int x = 0;
+    int y = 0;
+    gtk_window_get_position(window, &x, &y);
+    gtk_widget_hide(GTK_WIDGET(window));
+    gtk_window_move(window, x, y);
+  });
+}
+
+void DesktopWindow::set_focus() {
+  on_main([this](GtkWindow* window) {
+    if (!config_.focusable || !gtk_widget_get_visible(GTK_WIDGET(window))) return;
+    gtk_window_present_with_time(window, current_time(window));
+  });
+}
+
+void DesktopWindow::set_always_on_top(bool on_top) {
+  on_main([this, on_top](GtkWindow* window) {
+    config_.always_on_top = on_top;
+    gtk_window_set_keep_above(window, on_top);
+  });
+}
+
+void DesktopWindow::set_position(std::int32_t x, std::int32_t y) {
+  on_main([x, y](GtkWindow* window) {
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
+    gtk_window_move(window, x / scale, y / scale);
+  });
+}
+
+void DesktopWindow::start_dragging() {
+  on_main([](GtkWindow* window) {
+    GdkWindow* root = gdk_screen_get_root_window(gtk_window_get_screen(window));
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(root));
+    int x = 0;
+    int y = 0;
+    GdkModifierType buttons{};
+    gdk_window_get_device_position(root, gdk_seat_get_pointer(seat), &x, &y, &buttons);
+    // After a short click the button is up again, and the window would cling to the pointer.
+    if (!(buttons & GDK_BUTTON1_MASK)) return;
+    gtk_window_begin_move_drag(window, GDK_BUTTON_PRIMARY, x, y, GDK_CURRENT_TIME);
+  });
+}
+
+void DesktopWindow::toggle_maximize() {
+  on_main([](GtkWindow* window) {
+    if (!gtk_window_get_resizable(window)) return;
+    gtk_window_is_maximized(window) ? gtk_window_unmaximize(window) : gtk_window_maximize(window);
+  });
+}
+
+}  // namespace talvora::shell

@@ -1,0 +1,26 @@
+#include "platform/shell/main_thread.hpp"
+
+#include <glib.h>
+
+#include <memory>
+
+#include "platform/log/log.hpp"
+
+namespace talvora::shell {
+
+void post_to_main(std::function<void()> fn) {
+  using Fn = decltype(fn);
+  const auto run_once = [](gpointer data) -> gboolean {
+    const std::unique_ptr<Fn> queued(static_cast<Fn*>(data));
+    try {
+      (*queued)();
+    } catch (const std::exception& error) {
+      log::error("A call on the main thread failed: {}", error.what());
+    }
+    return G_SOURCE_REMOVE;
+  };
+  // Not the idle priority, which a running animation would starve.
+  g_idle_add_full(G_PRIORITY_DEFAULT, run_once, new Fn(std::move(fn)), nullptr);
+}
+
+}  // namespace talvora::shell

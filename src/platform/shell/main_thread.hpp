@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+namespace talvora::shell {
+
+/// Queues `fn` for the event loop, also when called from there, so that the order always holds.
+/// An exception that leaves `fn` is logged.
+void post_to_main(std::function<void()> fn);
+
+}  // namespace talvora::shell

@@ -1,0 +1,81 @@
+#include "platform/shell/web_view.hpp"
+
+#include "platform/log/log.hpp"
+#include "platform/shell/gobject.hpp"
+#include "platform/shell/origin.hpp"
+
+namespace talvora::shell {
+namespace {
+
+/// Asked for every frame, and also for a file that is dropped on the view.
+gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                       WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_own_origin(uri)) {
+    webkit_policy_decision_use(decision);
+  } else {
+    log::warn("Refused to open {}", uri);
+    webkit_policy_decision_ignore(decision);
+  }
+  return TRUE;
+}
+
+bool asks_for_microphone_only(WebKitPermissionRequest* request) {
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return false;
+  auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+  return webkit_user_media_permission_is_for_audio_device(media) &&
+         !webkit_user_media_permission_is_for_video_device(media) &&
+         !webkit_user_media_permission_is_for_display_device(media);
+}
+
+gboolean decide_permission(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+  const char* uri = webkit_web_view_get_uri(view);
+  if (uri && is_own_origin(uri) && asks_for_microphone_only(request)) {
+    webkit_permission_request_allow(request);
+  } else {
+    webkit_permission_request_deny(request);
+  }
+  return TRUE;
+}
+
+Owned<WebKitSettings> create_settings(const WindowConfig& config) {
+  Owned<WebKitSettings> settings(webkit_settings_new());
+  webkit_settings_set_enable_developer_extras(settings.get(), config.devtools);
+  webkit_settings_set_enable_media_stream(settings.get(), TRUE);
+  // The page is light enough to paint in software, which needs far less memory and works with
+  // every graphics driver.
+  webkit_settings_set_hardware_acceleration_policy(settings.get(),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  return settings;
+}
+
+}  // namespace
+
+WebKitWebView* create_web_view(WebKitWebContext* web, WebKitWebView* related,
+                               const WindowConfig& config) {
+  // A related view would otherwise share these two, and with them the other window's label.
+  const Owned<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  const auto settings = create_settings(config);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager",
+                                            content.get(), "settings", settings.get(),
+                                            related ? "related-view" : "web-context",
+                                            related ? G_OBJECT(related) : G_OBJECT(web), nullptr));
+
+  if (config.transparent) {
+    const GdkRGBA clear{};
+    webkit_web_view_set_background_color(view, &clear);
+  }
+  connect(view, "decide-policy", nullptr, decide_policy);
+  connect(view, "permission-request", nullptr, decide_permission);
+  connect(view, "web-process-terminated", nullptr, [](WebKitWebView* dead, int reason, gpointer) {
+    log::error("The web process ended (reason {})", reason);
+    // A page that died while loading would only die again.
+    if (webkit_web_view_get_estimated_load_progress(dead) == 1) webkit_web_view_reload(dead);
+  });
+  return view;
+}
+
+}  // namespace talvora::shell

@@ -1,0 +1,37 @@
+#include "util/exit.hpp"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "util/file_descriptor.hpp"
+
+namespace talvora::util {
+
+void exit_now(int code) {
+  std::fflush(nullptr);
+  std::quick_exit(code);
+}
+
+void exit_fatally(std::string_view message, int code) {
+  std::fputs(fmt::format("talvora: {}\n", message).c_str(), stderr);
+  exit_now(code);
+}
+
+void restart_process() {
+  std::error_code ignored;
+  std::string program = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  // The kernel's mark on a file that an update has replaced.
+  constexpr std::string_view kReplaced = " (deleted)";
+  if (program.ends_with(kReplaced)) program.resize(program.size() - kReplaced.size());
+
+  std::fflush(nullptr);
+  close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+  execl(program.c_str(), program.c_str(), nullptr);
+  exit_fatally("restart failed: " + errno_text());
+}
+
+}  // namespace talvora::util

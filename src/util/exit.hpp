@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+/// The ways in which the process ends. None destroys static objects: threads still use them.
+namespace talvora::util {
+
+[[noreturn]] void exit_now(int code);
+
+/// Writes `message` as one line to standard error first.
+[[noreturn]] void exit_fatally(std::string_view message, int code = 1);
+
+/// Replaces the process by a new start of the program's file, as that is now.
+[[noreturn]] void restart_process();
+
+}  // namespace talvora::util

@@ -1,14 +1,19 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 
 #include "audio/chunk_encoder.hpp"
 #include "audio/conversion.hpp"
 #include "audio/input_devices.hpp"
 #include "audio/recorder.hpp"
+#include "infra/audio/pipeline.hpp"
 #include "latencies.hpp"
+#include "network/websocket_client.hpp"
+#include "settings/app_settings.hpp"
 #include "support/audio.hpp"
 #include "support/sound_server.hpp"
+#include "support/speech.hpp"
 
 namespace talvora::audio {
 namespace {
@@ -17,22 +22,28 @@ using namespace std::chrono_literals;
 using bench::Latencies;
 using Clock = std::chrono::steady_clock;
 
-/// One second of a buzz whose pitch wanders, which Opus treats as voiced speech.
-std::vector<std::int16_t> voice() {
-  std::vector<std::int16_t> samples(16'000);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = 8000 * (std::fmod(i / 110.0 + 4 * std::sin(i / 900.0) + 4, 1.0) - 0.5);
+/// A buzz whose pitch wanders, which Opus treats as voiced speech.
+class Voice {
+ public:
+  Voice() {
+    for (std::size_t i = 0; i < samples_.size(); ++i) {
+      samples_[i] = 8000 * (std::fmod(i / 110.0 + 4 * std::sin(i / 900.0) + 4, 1.0) - 0.5);
+    }
   }
-  return samples;
-}
+
+  std::span<const std::int16_t> next_frame() {
+    return std::span(samples_).subspan(frames_++ * 320 % samples_.size(), 320);
+  }
+
+ private:
+  std::array<std::int16_t, 16'000> samples_;
+  std::size_t frames_ = 0;
+};
 
 void opus_encode_of_a_frame(benchmark::State& state) {
-  const auto samples = voice();
+  Voice voice;
   auto encoder = ChunkEncoder::create({}, ChunkChannel::create(1).sender).value();
-  std::size_t frame = 0;
-  for (auto _ : state) {
-    encoder.process_audio_samples(std::span(samples).subspan(frame++ % 50 * 320, 320), 1);
-  }
+  for (auto _ : state) encoder.process_audio_samples(voice.next_frame(), 1);
 }
 BENCHMARK(opus_encode_of_a_frame)->Unit(benchmark::kMicrosecond);
 
@@ -44,6 +55,49 @@ void conversion_of_20_ms_at_48_khz_stereo(benchmark::State& state) {
 BENCHMARK(conversion_of_20_ms_at_48_khz_stereo<std::int16_t>)->Unit(benchmark::kMicrosecond);
 BENCHMARK(conversion_of_20_ms_at_48_khz_stereo<float>)->Unit(benchmark::kMicrosecond);
 
+Task<> forward(AudioPipeline pipeline, std::shared_ptr<network::WebSocketClient> client) {
+  while (true) {
+    std::optional<Bytes> chunk = co_await pipeline.receiver.pop();
+    if (!chunk) co_return;
+    co_await client->send_audio_chunk(std::move(*chunk));
+  }
+}
+
+/// From the moment the device has delivered a frame until the local server has read it.
+void capture_to_frame_on_the_wire(benchmark::State& state) {
+  const test::LocalServer server;
+  const test::SpeechSide speech(server);
+  speech.set_script("{}");
+  const settings::AppSettings settings{.server_url = server.url()};
+  const auto client = std::make_shared<network::WebSocketClient>(
+      network::WebSocketConfig{settings.ws_url() + "/api/ws"});
+  client->set_token(server.control("account", {{"email", "ann@example.com"}})["access_token"]);
+  runtime::block_on(client->connect()).value();
+  runtime::block_on(client->start_recording({}));
+
+  auto chunks = ChunkChannel::create(ChunkChannel::kUnbounded);
+  auto encoder = ChunkEncoder::create({}, std::move(chunks.sender)).value();
+  runtime::spawn(
+      forward(AudioPipeline::spawn_from_recorder(std::move(chunks.receiver), 32), client));
+  Voice voice;
+  std::vector<Clock::time_point> captured;
+  for (auto _ : state) {
+    std::this_thread::sleep_for(20ms);
+    captured.push_back(Clock::now());
+    encoder.process_audio_samples(to_mono(voice.next_frame(), 1), 1);
+  }
+
+  Latencies wire;
+  const test::SpeechRecord record = speech.wait_for("audio", captured.size());
+  for (const Json& event : record.json["received"]) {
+    if (event["kind"] != "audio") continue;
+    const Clock::time_point received(event["time_ns"].get<std::int64_t>() * 1ns);
+    wire.add(received - captured.at(event["sequence"]));
+  }
+  wire.report(state, "wire");
+}
+BENCHMARK(capture_to_frame_on_the_wire)->Iterations(500)->Unit(benchmark::kMillisecond);
+
 void recording_from_pulseaudio(benchmark::State& state) {
   const test::SoundServer sound;
   AudioRecorder recorder({.encoding = AudioEncoding::Pcm16Bit});
@@ -54,6 +108,7 @@ void recording_from_pulseaudio(benchmark::State& state) {
     start.add(Clock::now() - pressed);
     runtime::block_on(channels.audio_rx.pop());
     const auto first = Clock::now();
+    // Includes up to 50 ms by which the idle null sink works ahead; a real source does not.
     first_frame.add(first - pressed);
 
     // Stops at a different point of the frame each time.

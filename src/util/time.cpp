@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace talvora::util {
@@ -12,6 +13,8 @@ using std::chrono::seconds;
 std::int64_t unix_time() {
   return floor<seconds>(std::chrono::system_clock::now()).time_since_epoch().count();
 }
+
+std::uint64_t current_time() { return std::max<std::int64_t>(unix_time(), 0); }
 
 std::string format_utc(UtcTime time, const char* format) {
   const std::time_t whole_seconds = floor<seconds>(time).time_since_epoch().count();

@@ -10,6 +10,8 @@ using UtcTime = std::chrono::system_clock::time_point;
 
 /// Whole seconds since the Unix epoch.
 std::int64_t unix_time();
+/// The same for unsigned timestamps: 0 while the clock stands before 1970.
+std::uint64_t current_time();
 
 /// `format` is that of strftime.
 std::string format_utc(UtcTime time, const char* format);

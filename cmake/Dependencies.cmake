@@ -11,6 +11,7 @@ pkg_check_modules(system REQUIRED IMPORTED_TARGET
   icu-uc
   libbrotlidec
   libcurl
+  libplist-2.0
   libsecret-1
   openssl
   opus

@@ -6,8 +6,11 @@
 #include "history/history.hpp"
 #include "infra/text_input/provider.hpp"
 #include "platform/log/log.hpp"
+#include "power_mode/power_mode.hpp"
+#include "power_mode_watcher/power_mode_watcher.hpp"
 #include "settings/settings.hpp"
 #include "token_storage/token_storage.hpp"
+#include "vocabulary/vocabulary.hpp"
 
 namespace talvora::app {
 namespace {
@@ -38,11 +41,15 @@ BootstrapDeps init_bootstrap_deps(const std::filesystem::path& data_dir) {
   deps.token_storage = std::make_shared<token_storage::TokenStorage>(data_dir);
   deps.history = std::make_shared<history::HistoryStorage>(data_dir);
   deps.settings = std::make_shared<settings::SettingsStorage>(data_dir);
+  deps.vocabulary = std::make_shared<vocabulary::VocabularyStorage>(data_dir);
+  deps.power_modes = std::make_shared<power_mode::PowerModeStorage>(data_dir);
   deps.api_client = std::make_shared<api_client::ApiClient>(deps.settings->get().server_url);
   return deps;
 }
 
 AppState build_app_state(const BootstrapDeps& deps) {
+  // Only the primary instance gets this far, and the recorder must see the user's own settings.
+  power_mode_watcher::recover_abandoned_session(*deps.power_modes, *deps.settings);
   return {
       .websocket_client = Fresh(),
       .audio_recorder = create_audio_recorder(deps.settings->get()),

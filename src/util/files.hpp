@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/result.hpp"
 
@@ -10,6 +11,9 @@
 namespace talvora::util {
 
 Result<std::string> read_file(const std::filesystem::path& path);
+
+/// The entries in the order the system lists them; none when the directory cannot be read.
+std::vector<std::filesystem::path> list_directory(const std::filesystem::path& directory);
 
 /// Creates whatever is missing of `directory`, for this user only (0700).
 Result<> create_private_directories(const std::filesystem::path& directory);

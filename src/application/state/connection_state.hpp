@@ -32,6 +32,12 @@ class ConnectionStateMachine {
   void set_state(ConnectionState state) { state_ = std::move(state); }
   ConnectionState current() const { return state_; }
 
+  /// Whether the state is one of `States`.
+  template <class... States>
+  bool is() const {
+    return (std::holds_alternative<States>(state_) || ...);
+  }
+
  private:
   ConnectionState state_;
 };

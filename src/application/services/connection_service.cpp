@@ -1,0 +1,188 @@
+#include "application/services/connection_service.hpp"
+
+#include "api_client/api_client.hpp"
+#include "application/services/auth_service.hpp"
+#include "application/services/message_service.hpp"
+#include "domain/errors.hpp"
+#include "infra/network/heartbeat.hpp"
+#include "network/websocket_client.hpp"
+#include "platform/log/log.hpp"
+#include "runtime/clock.hpp"
+#include "runtime/runtime.hpp"
+#include "settings/settings.hpp"
+#include "token_storage/token_storage.hpp"
+#include "ui_events/emitter.hpp"
+
+namespace talvora::connection_service {
+namespace {
+
+using namespace connection_state;
+using Failure = std::unexpected<std::string>;
+
+bool is_refused_handshake(std::string_view error) {
+  return error.contains("403") || error.contains("Forbidden");
+}
+
+/// Only the server's verdict on the refresh token signs the user out; an outage must not.
+bool is_refused_refresh(const api_client::ApiError& error) {
+  return error.status == 400 || error.status == 401 || error.status == 403;
+}
+
+/// One call of the service. Each way out leaves the state connected, disconnected or failed.
+class Attempt {
+ public:
+  Attempt(const AppState& state, const App& app) : state_(state), app_(app) {}
+
+  Task<Result<std::string>> run() {
+    co_await announce<Connecting>();
+    const auto one_at_a_time = co_await state_.connect_lock->lock();
+    const bool held = co_await announce_held_client();
+    if (held) co_return "Already connected";
+
+    const Result<std::string> token = co_await access_token();
+    if (!token) co_return fail(token.error());
+    const Result<> connected = co_await connect(*token);
+    if (connected) {
+      log::info("Connection established in {}ms", elapsed_ms());
+      co_return "Connected";
+    }
+
+    log::error("WebSocket connection failed: {}", connected.error());
+    co_await announce<Failed>(connected.error());
+    if (is_refused_handshake(connected.error())) co_return co_await retry_with_new_token();
+    log::warn("Connection failed after {}ms", elapsed_ms());
+    co_return co_await give_up(errors::sanitize_error_message(connected.error()));
+  }
+
+ private:
+  Task<bool> announce_held_client() {
+    const auto client = co_await state_.websocket_client->lock();
+    if (!*client) co_return false;
+    log::debug("Already connected, skipping connection attempt");
+    co_await announce<Connected>();
+    co_return true;
+  }
+
+  Task<Result<std::string>> access_token() {
+    if (!tokens().is_token_expired()) co_return co_await stored_access_token();
+
+    log::info("Access token expired, attempting to refresh...");
+    const auto refreshing = co_await state_.token_refresh_lock->lock();
+    if (!tokens().is_token_expired()) co_return co_await stored_access_token();
+    const auto refresh_token = tokens().get_refresh_token();
+    if (!refresh_token) co_return co_await give_up("Token 已过期，请重新登录");
+
+    const Result<std::string> token = co_await refresh(*refresh_token);
+    if (token) log::info("Token refreshed successfully");
+    co_return token;
+  }
+
+  Task<Result<std::string>> stored_access_token() {
+    if (const auto token = tokens().get_access_token()) co_return *token;
+    co_return co_await give_up("请先登录获取 Token");
+  }
+
+  Task<Result<std::string>> retry_with_new_token() {
+    log::info("Got 403, attempting token refresh...");
+    co_await announce<Reconnecting>(1u);
+    const auto refreshing = co_await state_.token_refresh_lock->lock();
+    const auto refresh_token = tokens().get_refresh_token();
+    if (!refresh_token) co_return co_await sign_out<Disconnected>();
+    const Result<std::string> token = co_await refresh(*refresh_token);
+    if (!token) co_return fail(token.error());
+    log::info("Token refreshed, retrying connection...");
+
+    const Result<> connected = co_await connect(*token);
+    if (connected) {
+      log::info("Connection re-established after token refresh in {}ms", elapsed_ms());
+      co_return "Connected";
+    }
+    log::warn("Connection retry failed after {}ms: {}", elapsed_ms(), connected.error());
+    co_await announce<Failed>(connected.error());
+    co_return fail(errors::sanitize_error_message(connected.error()));
+  }
+
+  /// Stores a new pair of tokens and answers its access token.
+  Task<Result<std::string>> refresh(const std::string& refresh_token) {
+    const std::string server_url = state_.settings->get().server_url;
+    co_await state_.api_client->set_base_url(server_url);
+    const auto answer = co_await state_.api_client->refresh_token(refresh_token);
+    if (answer) {
+      co_await runtime::blocking(
+          [&] { tokens().update_tokens(answer->access_token, answer->refresh_token); });
+      co_return answer->access_token;
+    }
+
+    log::error("Token refresh failed: {}", answer.error().message);
+    if (is_refused_refresh(answer.error())) {
+      co_return co_await sign_out<Failed>("token_refresh_failed");
+    }
+    // A fixed text: the refresh's own says "Token", which the sanitiser hides whole.
+    const std::string unreachable = "连接失败";
+    co_await announce<Failed>(unreachable);
+    co_return co_await give_up(unreachable);
+  }
+
+  /// Opens a connection and makes it the application's.
+  Task<Result<>> connect(const std::string& token) {
+    const network::WebSocketConfig config{state_.settings->get().ws_url() + "/api/ws"};
+    auto client = std::make_shared<network::WebSocketClient>(config);
+    client->set_token(token);
+    auto receiver = client->take_receiver();
+    const Result<> connected = co_await client->connect();
+    if (!connected) co_return connected;
+
+    const auto slot = co_await state_.websocket_client->lock();
+    *slot = std::move(client);
+    message_service::spawn_message_handler(
+        app_, message_service::MessageHandlerContext::from(state_), std::move(*receiver));
+    co_await announce<Connected>();
+    heartbeat::spawn_connection_watchdog(state_.websocket_client, state_.connection_state,
+                                         state_.heartbeat_running, app_);
+    co_return connected;
+  }
+
+  Task<Failure> give_up(std::string error) {
+    co_await announce<Disconnected>();
+    co_return fail(std::move(error));
+  }
+
+  template <class State, class... Members>
+  Task<Failure> sign_out(Members... members) {
+    co_await runtime::blocking([&] { tokens().clear_tokens(); });
+    co_await announce<State>(members...);
+    auth_service::announce_auth_change(app_, state_, std::nullopt);
+    co_return fail("登录已过期，请重新登录");
+  }
+
+  /// Announces under the lock, so that the page hears of the changes in their order.
+  template <class State, class... Members>
+  Task<> announce(Members... members) {
+    const auto machine = co_await state_.connection_state->lock();
+    machine->set_state(State{members...});
+    emitter::emit_connection_state_changed(app_, machine->current());
+  }
+
+  token_storage::TokenStorage& tokens() const { return *state_.token_storage; }
+  std::int64_t elapsed_ms() const { return (runtime::now() - start_) / std::chrono::milliseconds(1); }
+
+  const AppState& state_;
+  const App& app_;
+  const runtime::Instant start_ = runtime::now();
+};
+
+}  // namespace
+
+Task<Result<std::string>> do_connect_to_server(const AppState& state, const App& app) {
+  Attempt attempt(state, app);
+  co_return co_await attempt.run();
+}
+
+Task<> disconnect_client(const AppState& state) {
+  auto slot = co_await state.websocket_client->lock();
+  const auto client = std::exchange(*slot, nullptr);
+  slot.unlock();
+  if (client) co_await client->disconnect();
+}
+
+}  // namespace talvora::connection_service

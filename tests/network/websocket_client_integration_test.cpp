@@ -31,14 +31,6 @@ std::string connect_to(const std::string& url, const std::string& token) {
   return text_of(block_on(client.connect()));
 }
 
-std::string speech_url(const test::LocalServer& server) {
-  return "ws" + server.url().substr(4) + "/api/ws";
-}
-
-std::string access_token(const test::LocalServer& server) {
-  return server.control("account", {{"email", "ann@example.com"}})["access_token"];
-}
-
 TEST(WebSocketClientSetUp, TakesTheHostHeaderFromTheUrl) {
   EXPECT_EQ(WebSocketClient::extract_host("ws://127.0.0.1:8000/api/ws"), "127.0.0.1:8000");
   EXPECT_EQ(WebSocketClient::extract_host("wss://example.com"), "example.com");
@@ -78,8 +70,8 @@ TEST(WebSocketClientTls, AcceptsOnlyATrustedCertificateForTheHost) {
              "-addext", "subjectAltName=DNS:localhost", "-keyout", key, "-out", certificate});
   const test::LocalServer server({"--tls-cert", certificate, "--tls-key", key});
   const test::SpeechSide speech(server);
-  const std::string token = access_token(server);
-  const std::string by_address = speech_url(server);
+  const std::string token = speech.access_token();
+  const std::string by_address = speech.url();
   const std::string by_name = util::replace_all(by_address, "127.0.0.1", "localhost");
 
   EXPECT_EQ(errors::sanitize_error_message(connect_to(by_name, token)), "SSL错误");
@@ -128,8 +120,8 @@ class WebSocketClientTest : public testing::Test {
   test::LogCapture log;
   test::LocalServer server;
   test::SpeechSide speech{server};
-  const std::string token = access_token(server);
-  std::optional<WebSocketClient> client{WebSocketConfig{speech_url(server)}};
+  const std::string token = speech.access_token();
+  std::optional<WebSocketClient> client{WebSocketConfig{speech.url()}};
   IncomingQueue::Receiver incoming = client->take_receiver().value();
   std::atomic<int> flooded = 0;
 };
@@ -151,12 +143,10 @@ TEST_F(WebSocketClientTest, UpgradesWithExactlySixHeaders) {
 }
 
 TEST_F(WebSocketClientTest, SaysWhyItCouldNotConnect) {
-  EXPECT_EQ(connect_to(speech_url(server), "wrong"),
-            "Connection failed: HTTP error: 403 Forbidden");
+  EXPECT_EQ(connect_to(speech.url(), "wrong"), "Connection failed: HTTP error: 403 Forbidden");
   server.control("override",
                  {{"path", "/api/ws"}, {"status", 502}, {"body", std::string(9000, 'x')}});
-  EXPECT_EQ(connect_to(speech_url(server), token),
-            "Connection failed: HTTP error: 502 Bad Gateway");
+  EXPECT_EQ(connect_to(speech.url(), token), "Connection failed: HTTP error: 502 Bad Gateway");
   EXPECT_EQ(errors::sanitize_error_message(connect_to("ws://127.0.0.1:1/", token)), "连接失败");
 }
 
@@ -180,7 +170,7 @@ TEST_F(WebSocketClientTest, GivesUpWhileTheNameIsStillUnresolved) {
   EXPECT_EQ(text_of(attempt.get()), "Connection timeout after 10 seconds");
 
   release.set_value();
-  ASSERT_EQ(connect_to(speech_url(server), token), "connected");
+  ASSERT_EQ(connect_to(speech.url(), token), "connected");
   EXPECT_EQ(server.query("requests").size(), 1u) << "the abandoned attempt went on";
 }
 

@@ -55,6 +55,12 @@ std::vector<Json> SpeechRecord::contexts() const {
   return contexts;
 }
 
+std::string SpeechSide::url() const { return "ws" + server_.url().substr(4) + "/api/ws"; }
+
+std::string SpeechSide::access_token() const {
+  return server_.control("account", {{"email", "ann@example.com"}})["access_token"];
+}
+
 void SpeechSide::set_script(std::string_view script) const {
   server_.control("speech/script", Json::parse(script));
 }

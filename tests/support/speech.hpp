@@ -34,6 +34,10 @@ class SpeechSide {
  public:
   explicit SpeechSide(const LocalServer& server) : server_(server) {}
 
+  /// The WebSocket's URL and a token that it accepts, for a client without a backend.
+  std::string url() const;
+  std::string access_token() const;
+
   /// `script` is a JSON object.
   void set_script(std::string_view script) const;
   /// Runs `steps`, a JSON array, on every open connection and waits until they are done.

@@ -164,7 +164,9 @@ class Attempt {
   }
 
   token_storage::TokenStorage& tokens() const { return *state_.token_storage; }
-  std::int64_t elapsed_ms() const { return (runtime::now() - start_) / std::chrono::milliseconds(1); }
+  std::int64_t elapsed_ms() const {
+    return (runtime::now() - start_) / std::chrono::milliseconds(1);
+  }
 
   const AppState& state_;
   const App& app_;

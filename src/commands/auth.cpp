@@ -4,6 +4,7 @@
 
 #include "api_client/api_client.hpp"
 #include "application/services/auth_service.hpp"
+#include "application/services/connection_service.hpp"
 #include "platform/log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "token_storage/token_storage.hpp"
@@ -60,6 +61,7 @@ Task<SignInReply> register_account(const App& app, const AppState& state, std::s
 }
 
 Task<> logout(const App& app, const AppState& state) {
+  co_await connection_service::disconnect_client(state);
   co_await auth_service::clear_auth_state_and_emit(app, state);
 }
 

@@ -11,13 +11,15 @@
 #include "config/config.hpp"
 #include "platform/log/file_logger.hpp"
 #include "platform/shell/shell.hpp"
+#include "power_mode_watcher/power_mode_watcher.hpp"
 #include "util/exit.hpp"
 
 namespace talvora::app {
 namespace {
 
-Result<> setup_startup_hooks([[maybe_unused]] const App& app,
-                             [[maybe_unused]] const AppState& state) {
+Result<> setup_startup_hooks(const App& app, const AppState& state) {
+  power_mode_watcher::spawn_power_mode_watcher(app, state.power_modes, state.settings,
+                                               state.power_mode_watcher_running);
   return {};
 }
 

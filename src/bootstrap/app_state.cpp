@@ -48,7 +48,7 @@ BootstrapDeps init_bootstrap_deps(const std::filesystem::path& data_dir) {
 }
 
 AppState build_app_state(const BootstrapDeps& deps) {
-  // Only the primary instance gets this far, and the recorder must see the user's own settings.
+  // First, so that the recorder is built from the user's own settings.
   power_mode_watcher::recover_abandoned_session(*deps.power_modes, *deps.settings);
   return {
       .websocket_client = Fresh(),

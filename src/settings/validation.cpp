@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <boost/url/parse.hpp>
+#include <charconv>
+#include <cstdint>
 #include <initializer_list>
 
 namespace talvora::settings {
@@ -13,16 +15,19 @@ Result<> require_one_of(std::string_view value, std::initializer_list<std::strin
   return {};
 }
 
+// The URL grammar allows any digits, and the library's `port_number` wraps around.
+bool is_valid_port(std::string_view digits) {
+  std::uint16_t port = 0;
+  return digits.empty() || std::from_chars(digits.begin(), digits.end(), port).ec == std::errc();
+}
+
 }  // namespace
 
 Result<> validate_server_url(std::string_view url) {
   using boost::urls::scheme;
   const auto parsed = boost::urls::parse_uri(url);
   if (!parsed) return fail("无效的 URL: {}", "not a well-formed absolute URL");
-  // The grammar allows any digits; a port that does not fit in 16 bits reads as 0.
-  if (!parsed->port().empty() && parsed->port_number() == 0) {
-    return fail("无效的 URL: {}", "invalid port number");
-  }
+  if (!is_valid_port(parsed->port())) return fail("无效的 URL: {}", "invalid port number");
   if (parsed->scheme_id() != scheme::http && parsed->scheme_id() != scheme::https) {
     return fail("只允许 HTTP 和 HTTPS 协议");
   }

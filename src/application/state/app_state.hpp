@@ -67,6 +67,8 @@ struct AppState {
   SharedAsyncMutex<> token_refresh_lock;
   SharedAsyncMutex<> connect_lock;
   SharedAsyncMutex<> shortcut_lock;
+  /// Held for the whole of a recording, so that the next one starts only when it is wound up.
+  SharedAsyncMutex<> recording_lock;
   /// The settings page is capturing a new shortcut, so the current one is ignored.
   SharedFlag shortcut_capture_enabled;
   SharedFlag shortcut_pressed;

@@ -4,6 +4,14 @@
 
 namespace talvora {
 
+std::optional<DictationId> RecordingSession::begin() {
+  if (!is<session_state::Idle, session_state::Completed, session_state::Error>())
+    return std::nullopt;
+  reset_to_idle();
+  state = session_state::Starting{};
+  return ++dictation;
+}
+
 bool RecordingSession::apply_failure(std::string message) {
   if (!is<session_state::Starting, session_state::Recording>()) return false;
   reset_to_idle();

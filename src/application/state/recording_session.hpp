@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -8,6 +9,10 @@
 #include "runtime/clock.hpp"
 
 namespace talvora {
+
+namespace recording_service {
+class ActiveRecording;
+}
 
 namespace session_state {
 
@@ -29,6 +34,9 @@ using RecordingSessionState =
                  session_state::Stopping, session_state::Processing, session_state::Completed,
                  session_state::Error>;
 
+/// Tells a dictation from those before and after it, whose tasks and timers overlap with its own.
+using DictationId = std::uint64_t;
+
 /// The one dictation session. Whoever changes the state announces it while still holding the
 /// lock, so that the page hears of the changes in their order.
 struct RecordingSession {
@@ -38,6 +46,10 @@ struct RecordingSession {
   std::optional<std::uint64_t> frozen_duration_secs;
   /// The user let go of the shortcut while the session was still starting.
   bool stop_requested = false;
+  /// The dictation that began last.
+  DictationId dictation = 0;
+  /// Set while the state is `Recording`. Whoever ends that state takes it out and closes it.
+  std::shared_ptr<recording_service::ActiveRecording> recording;
 
   /// Whether the state is one of `States`.
   template <class... States>
@@ -45,6 +57,14 @@ struct RecordingSession {
     return (std::holds_alternative<States>(state) || ...);
   }
 
+  /// The same, provided that `id` is still the session's dictation.
+  template <class... States>
+  bool is(DictationId id) const {
+    return dictation == id && is<States...>();
+  }
+
+  /// Marks a new dictation as starting, unless one is under way.
+  std::optional<DictationId> begin();
   /// Turns a starting or recording session into an error; answers whether it did.
   bool apply_failure(std::string message);
   void freeze_duration();

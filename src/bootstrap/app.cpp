@@ -7,6 +7,7 @@
 #include "bootstrap/app_state.hpp"
 #include "bootstrap/data_dir.hpp"
 #include "bootstrap/invoke.hpp"
+#include "bootstrap/security.hpp"
 #include "bootstrap/windows.hpp"
 #include "config/config.hpp"
 #include "platform/log/file_logger.hpp"
@@ -18,6 +19,7 @@ namespace talvora::app {
 namespace {
 
 Result<> setup_startup_hooks(const App& app, const AppState& state) {
+  security::spawn_keyring_warning(app, state.token_storage);
   power_mode_watcher::spawn_power_mode_watcher(app, state.power_modes, state.settings,
                                                state.power_mode_watcher_running);
   return {};

@@ -44,6 +44,7 @@ BootstrapDeps init_bootstrap_deps(const std::filesystem::path& data_dir) {
   deps.vocabulary = std::make_shared<vocabulary::VocabularyStorage>(data_dir);
   deps.power_modes = std::make_shared<power_mode::PowerModeStorage>(data_dir);
   deps.api_client = std::make_shared<api_client::ApiClient>(deps.settings->get().server_url);
+  if (deps.token_storage->get_access_token()) log::info("Restoring stored token");
   return deps;
 }
 

@@ -55,7 +55,7 @@ Child::~Child() {
 }
 
 void Child::finish_input(std::string_view text) {
-  std::ignore = input_.write_all(text);
+  write_input(text);
   input_ = {};
 }
 

@@ -23,6 +23,7 @@ class Child {
   ~Child();
 
   pid_t pid() const { return pid_; }
+  void write_input(std::string_view text) { std::ignore = input_.write_all(text); }
   /// Writes `text` to its standard input and closes that.
   void finish_input(std::string_view text);
 

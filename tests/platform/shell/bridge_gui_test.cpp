@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <csignal>
+
 #include "support/session_bus.hpp"
 #include "support/shell_host.hpp"
 #include "support/sound_server.hpp"
@@ -127,6 +129,17 @@ TEST_F(BridgedPage, LocalStorageIsSharedAndSurvivesARestartAndAnExit) {
   host.invoke_without_waiting("exit", {{"code", 7}});
   EXPECT_EQ(host.process.wait(), 7);
   EXPECT_EQ(test::ShellHost(home).step("settings", "stored"), "dark");
+}
+
+TEST_F(BridgedPage, BothPagesComeBackWhenTheirWebProcessDies) {
+  ASSERT_TRUE(test::eventually([&] { return host.step("main", "loaded") == true; }));
+  ASSERT_TRUE(test::eventually([&] { return host.step("settings", "loaded") == true; }));
+  const auto parent = std::to_string(host.process.pid());
+  const auto web_process = test::run({"pgrep", "--parent", parent, "WebKitWebProc"}).output;
+  kill(std::stoi(web_process), SIGKILL);
+
+  host.await_pages();
+  EXPECT_EQ(host.invoke("main", "echo")["value"]["from"], "main");
 }
 
 TEST(PagePermissions, OnlyTheMicrophoneIsGranted) {

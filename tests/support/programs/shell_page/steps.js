@@ -27,6 +27,7 @@ const steps = {
   listen: (event) => listen(event, (delivery) => deliveries.push(delivery)),
   unregisterListener: __SHELL__.event.unregisterListener,
   takeDeliveries: () => deliveries.splice(0),
+  loaded: () => document.readyState === "complete",
   presses: () => presses,
   store: (value) => localStorage.setItem("key", value),
   stored: () => localStorage.getItem("key"),

@@ -37,4 +37,10 @@ Keyring::Keyring(const SessionBus& bus)
   wait_until("the Secret Service runs", [&] { return bus.has_owner("org.freedesktop.secrets"); });
 }
 
+void Keyring::lock() const {
+  run({"dbus-send", "--print-reply", "--dest=org.freedesktop.secrets", "/org/freedesktop/secrets",
+       "org.freedesktop.Secret.Service.Lock",
+       "array:objpath:/org/freedesktop/secrets/collection/login"});
+}
+
 }  // namespace talvora::test

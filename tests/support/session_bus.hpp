@@ -26,6 +26,10 @@ class Keyring {
  public:
   explicit Keyring(const SessionBus& bus);
 
+  pid_t pid() const { return daemon_.pid(); }
+  /// Locks it for good: nothing on the bus can show an unlock prompt.
+  void lock() const;
+
  private:
   TempDir home_;
   Child daemon_;

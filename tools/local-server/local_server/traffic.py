@@ -50,6 +50,7 @@ class Traffic:
             "path": request.raw_path,
             "headers": [[_text(name), _text(value)] for name, value in request.raw_headers],
             "body": _text(body),
+            "client_port": request.transport and request.transport.get_extra_info("peername")[1],
         })
 
     async def intercept(self, request):

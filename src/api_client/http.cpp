@@ -44,6 +44,7 @@ class Transfer {
     set_receivers();
 
     const CURLcode code = curl_easy_perform(curl_);
+    if (attempts_ > 1) return fail("the connection closed without an answer");
     const std::string failure = *error_ ? error_ : curl_easy_strerror(code);
     if (status_ == 0 || code == CURLE_OPERATION_TIMEDOUT) return fail(failure);
 
@@ -67,6 +68,8 @@ class Transfer {
     set(CURLOPT_NOSIGNAL, 1L);
     // Without this, a transfer that has timed out still waits for its name lookup to end.
     set(CURLOPT_QUICK_EXIT, 1L);
+    set(CURLOPT_PREREQFUNCTION, on_attempt);
+    set(CURLOPT_PREREQDATA, this);
   }
 
   void set_request() {
@@ -90,6 +93,11 @@ class Transfer {
     set(CURLOPT_WRITEDATA, this);
   }
 
+  // libcurl repeats a request when a reused connection breaks, but the server may have acted on it.
+  static int on_attempt(Transfer* self, char*, char*, int, int) {
+    return ++self->attempts_ == 1 ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+  }
+
   static std::size_t on_header_line(char* line, std::size_t, std::size_t size, Transfer* self) {
     long status = 0;
     curl_easy_getinfo(self->curl_, CURLINFO_RESPONSE_CODE, &status);
@@ -108,6 +116,7 @@ class Transfer {
   const Request& request_;
   curl_slist* headers_ = nullptr;
   char error_[CURL_ERROR_SIZE] = "";
+  int attempts_ = 0;
   /// Zero until all headers have arrived.
   int status_ = 0;
   std::string body_;

@@ -23,7 +23,8 @@ std::string error_of(Task<Result<T>> operation) {
 }
 
 std::map<std::string, std::string> headers_of(const Json& request) {
-  auto headers = request["headers"].get<std::map<std::string, std::string>>();
+  std::map<std::string, std::string> headers;
+  for (const Json& header : request["headers"]) headers.emplace(header[0], header[1]);
   for (const char* automatic : {"Host", "Accept", "Content-Length"}) headers.erase(automatic);
   return headers;
 }
@@ -108,7 +109,11 @@ TEST_F(ApiClientTest, RefusesASuccessThatIsNotTheRecord) {
 }
 
 TEST_F(ApiClientTest, ReportsARequestThatGetsNoAnswer) {
-  EXPECT_THAT(profile_error_for({{"drop", true}}), StartsWith("请求失败: "));
+  // Also on a reused connection, where libcurl would send the request a second time.
+  EXPECT_TRUE(block_on(client.get_quota()));
+  EXPECT_EQ(profile_error_for({{"drop", true}}), "请求失败: the connection closed without an answer");
+  EXPECT_EQ(requests().size(), 2);
+
   for (const auto url : {"http://127.0.0.1:1", "", "not a url", "file:///etc/passwd#"}) {
     block_on(client.set_base_url(url));
     EXPECT_THAT(error_of(client.get_profile()), StartsWith("请求失败: ")) << url;

@@ -9,6 +9,10 @@
 namespace talvora::keyring {
 namespace {
 
+// Steps that may prompt the user are never cancelled: libsecret would dismiss the prompt, and
+// that crashes gnome-keyring. A late answer then still unlocks the keyring for the next call.
+constexpr GCancellable* kLeavePromptOpen = nullptr;
+
 /// One blocking conversation with the Secret Service about one entry. Nothing is kept between
 /// conversations, so a service that was restarted, or started late, is simply found again.
 class Conversation {
@@ -24,6 +28,7 @@ class Conversation {
   Conversation(const Conversation&) = delete;
   ~Conversation() {
     g_list_free_full(items_, g_object_unref);
+    g_clear_object(&collection_);
     g_clear_object(&service_);
     g_clear_error(&error_);
     g_hash_table_unref(attributes_);
@@ -46,7 +51,7 @@ class Conversation {
   }
 
   Result<> set(const std::string& secret) {
-    if (!service_) return failure();
+    if (auto opened = open_default_collection(); !opened) return opened;
     const Value value(secret_value_new(secret.data(), std::ssize(secret), "text/plain"),
                       secret_value_unref);
     if (!secret_service_store_sync(service_, nullptr, attributes_, SECRET_COLLECTION_DEFAULT,
@@ -68,17 +73,38 @@ class Conversation {
  private:
   using Value = std::unique_ptr<SecretValue, void (*)(gpointer)>;
 
-  // Unlike a plain lookup, a search also names the items that stayed locked.
+  // Unlike a plain lookup, a search also names the items that are locked.
   Result<> find_items() {
     if (!service_) return failure();
-    const auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK);
-    items_ =
-        secret_service_search_sync(service_, nullptr, attributes_, flags, cancellable_, &error_);
+    items_ = secret_service_search_sync(service_, nullptr, attributes_, SECRET_SEARCH_ALL,
+                                        cancellable_, &error_);
     if (error_) return failure();
     for (const GList* link = items_; link; link = link->next) {
-      if (secret_item_get_locked(SECRET_ITEM(link->data))) return fail("the keyring is locked");
+      if (!secret_item_get_locked(SECRET_ITEM(link->data))) continue;
+      if (auto unlocked = unlock(link->data); !unlocked) return unlocked;
     }
     return {};
+  }
+
+  Result<> open_default_collection() {
+    if (!service_) return failure();
+    collection_ = secret_collection_for_alias_sync(service_, SECRET_COLLECTION_DEFAULT,
+                                                   SECRET_COLLECTION_NONE, cancellable_, &error_);
+    if (!collection_ && !error_) {
+      collection_ =
+          secret_collection_create_sync(service_, "Default keyring", SECRET_COLLECTION_DEFAULT,
+                                        SECRET_COLLECTION_CREATE_NONE, kLeavePromptOpen, &error_);
+    }
+    if (!collection_) return failure();
+    return secret_collection_get_locked(collection_) ? unlock(collection_) : Result<>();
+  }
+
+  Result<> unlock(gpointer item_or_collection) {
+    GList objects{.data = item_or_collection};
+    if (secret_service_unlock_sync(service_, &objects, kLeavePromptOpen, nullptr, &error_) > 0) {
+      return {};
+    }
+    return error_ ? failure() : fail("the keyring is locked");
   }
 
   std::unexpected<std::string> failure() const {
@@ -91,6 +117,7 @@ class Conversation {
   GHashTable* attributes_ = g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free);
   GError* error_ = nullptr;
   SecretService* service_ = nullptr;
+  SecretCollection* collection_ = nullptr;
   GList* items_ = nullptr;
 };
 
@@ -99,8 +126,8 @@ class Conversation {
 Entry::Entry(std::string service, std::string user, std::chrono::milliseconds time_limit)
     : service_(std::move(service)), user_(std::move(user)), time_limit_(time_limit) {}
 
-// Not every wait inside libsecret can be cancelled, so the call gets a thread that can be left
-// behind. Cancelling takes a prompt off the screen and keeps a late call from changing anything.
+// The call gets a thread that can be left behind at a prompt. Cancelling keeps it from changing
+// the secret afterwards.
 template <class Call>
 auto Entry::within_time_limit(Call call) const {
   using Outcome = std::invoke_result_t<Call, Conversation&>;

@@ -10,8 +10,8 @@ namespace talvora::keyring {
 
 /// One secret in the desktop's Secret Service.
 ///
-/// A call blocks, but never beyond the time limit, which is also the time that the user has to
-/// answer an unlock prompt. A keyring that stays locked is an error, not a missing secret.
+/// A call blocks, but never beyond the time limit, even when an unlock prompt is still open. A
+/// keyring that stays locked is an error, not a missing secret.
 class Entry {
  public:
   static constexpr std::chrono::seconds kTimeLimit{10};

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <boost/beast/http/status.hpp>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "runtime/runtime.hpp"
@@ -63,6 +64,9 @@ class Transfer {
 
   void set_policy() {
     set(CURLOPT_PROTOCOLS_STR, "http,https");
+    // OpenSSL's own overrides of the trust store, which libcurl would ignore.
+    if (const char* file = std::getenv("SSL_CERT_FILE")) set(CURLOPT_CAINFO, file);
+    if (const char* directory = std::getenv("SSL_CERT_DIR")) set(CURLOPT_CAPATH, directory);
     set(CURLOPT_CONNECTTIMEOUT_MS, kConnectLimitMs);
     set(CURLOPT_TIMEOUT_MS, static_cast<long>(request_.time_limit.count()));
     set(CURLOPT_NOSIGNAL, 1L);

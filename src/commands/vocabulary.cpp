@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "api_client/api_client.hpp"
+#include "application/services/auth_service.hpp"
 #include "util/json_tuple.hpp"
 #include "util/unicode.hpp"
 #include "vocabulary/vocabulary.hpp"
@@ -123,6 +125,33 @@ std::size_t batch_add_vocabulary(const AppState& state, const std::vector<BatchI
 
 void clear_vocabulary(const AppState& state) { state.vocabulary->clear(); }
 
+api_client::VocabularySyncRequest sync_request(
+    const talvora::vocabulary::VocabularyStorage& store) {
+  api_client::VocabularySyncRequest request;
+  for (const VocabularyEntry& entry : store.get_all()) {
+    request.local_changes.push_back({.id = entry.id,
+                                     .term = entry.term,
+                                     .display_as = entry.display_as,
+                                     .category = std::string(to_string(entry.category)),
+                                     .note = entry.note,
+                                     .enabled = entry.enabled});
+  }
+  request.last_sync_time = store.get_last_sync_time();
+  return request;
+}
+
+Task<Result<Json>> sync_vocabulary(const App& app, const AppState& state) {
+  auto& store = *state.vocabulary;
+  auto exchange = state.api_client->sync_vocabulary(sync_request(store));
+  auto answer = co_await auth_service::authenticated(app, state, std::move(exchange));
+  if (!answer) co_return fail(answer.error());
+
+  store.apply_sync_result(std::move(answer->server_changes), std::move(answer->deleted_ids));
+  store.set_last_sync_time(answer->sync_time);
+  const Json reply{{"count", store.count()}, {"success", true}, {"sync_time", answer->sync_time}};
+  co_return Result<Json>(std::in_place, reply);
+}
+
 }  // namespace
 
 CommandTable table() {
@@ -137,6 +166,7 @@ CommandTable table() {
       command("delete_vocabulary", delete_vocabulary, "id"),
       command("batch_add_vocabulary", batch_add_vocabulary, "entries"),
       command("clear_vocabulary", clear_vocabulary),
+      command("sync_vocabulary", sync_vocabulary),
   };
 }
 

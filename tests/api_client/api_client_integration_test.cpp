@@ -2,9 +2,12 @@
 
 #include "api_client/api_client.hpp"
 #include "runtime/runtime.hpp"
+#include "support/certificate.hpp"
 #include "support/local_server.hpp"
 #include "support/log_capture.hpp"
+#include "support/scoped_env.hpp"
 #include "support/wait.hpp"
+#include "util/text.hpp"
 
 namespace talvora::api_client {
 namespace {
@@ -111,7 +114,8 @@ TEST_F(ApiClientTest, RefusesASuccessThatIsNotTheRecord) {
 TEST_F(ApiClientTest, ReportsARequestThatGetsNoAnswer) {
   // Also on a reused connection, where libcurl would send the request a second time.
   EXPECT_TRUE(block_on(client.get_quota()));
-  EXPECT_EQ(profile_error_for({{"drop", true}}), "请求失败: the connection closed without an answer");
+  EXPECT_EQ(profile_error_for({{"drop", true}}),
+            "请求失败: the connection closed without an answer");
   EXPECT_EQ(requests().size(), 2);
 
   for (const auto url : {"http://127.0.0.1:1", "", "not a url", "file:///etc/passwd#"}) {
@@ -204,6 +208,18 @@ TEST_F(ApiClientTest, HealthIsTheStatusAlone) {
   answer_once("/api/health", {{"stall", true}});
   EXPECT_FALSE(block_on(client.health_check()));
   EXPECT_THAT(log.lines(), ElementsAre(StartsWith("DEBUG Health check failed: ")));
+}
+
+TEST(ApiClientTls, TalksOnlyToATrustedCertificateForTheHost) {
+  const test::Certificate certificate;
+  const test::LocalServer server(certificate.server_options());
+  ApiClient by_address(server.url());
+  ApiClient by_name(util::replace_all(server.url(), "127.0.0.1", "localhost"));
+
+  EXPECT_FALSE(block_on(by_name.health_check()));
+  const test::ScopedEnv trust("SSL_CERT_FILE", certificate.path());
+  EXPECT_FALSE(block_on(by_address.health_check()));
+  EXPECT_EQ(error_of(by_name.register_account("a@b.c", "password")), "no error");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "domain/errors.hpp"
 #include "runtime/runtime.hpp"
+#include "support/certificate.hpp"
 #include "support/log_capture.hpp"
 #include "support/manual_clock.hpp"
 #include "support/scoped_env.hpp"
@@ -64,18 +65,15 @@ TEST(WebSocketClientSetUp, RefusesWhatMakesNoValidRequest) {
 }
 
 TEST(WebSocketClientTls, AcceptsOnlyATrustedCertificateForTheHost) {
-  const test::TempDir dir;
-  const std::string certificate = dir.path() / "certificate.pem", key = dir.path() / "key.pem";
-  test::run({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=test",
-             "-addext", "subjectAltName=DNS:localhost", "-keyout", key, "-out", certificate});
-  const test::LocalServer server({"--tls-cert", certificate, "--tls-key", key});
+  const test::Certificate certificate;
+  const test::LocalServer server(certificate.server_options());
   const test::SpeechSide speech(server);
   const std::string token = speech.access_token();
   const std::string by_address = speech.url();
   const std::string by_name = util::replace_all(by_address, "127.0.0.1", "localhost");
 
   EXPECT_EQ(errors::sanitize_error_message(connect_to(by_name, token)), "SSL错误");
-  const test::ScopedEnv trust("SSL_CERT_FILE", certificate);
+  const test::ScopedEnv trust("SSL_CERT_FILE", certificate.path());
   EXPECT_EQ(errors::sanitize_error_message(connect_to(by_address, token)), "SSL错误");
   EXPECT_THAT(server.query("requests"), IsEmpty());
 

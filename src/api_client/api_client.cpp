@@ -127,7 +127,12 @@ Task<std::expected<LoginResponse, ApiError>> ApiClient::refresh_token(std::strin
                             .start_line = "Refreshing token",
                             .refusal_line = "Token refresh failed"};
   auto answer = co_await exchange<LoginResponse>(operation);
-  if (answer) log::info("Token refresh successful");
+  if (answer) {
+    log::info("Token refresh successful");
+  } else {
+    // This error goes to the log, not to the user.
+    answer.error().message = without_secret(answer.error().message, refresh_token);
+  }
   co_return answer;
 }
 

@@ -7,19 +7,18 @@
 namespace talvora::api_client {
 namespace {
 
-/// Some servers quote what they refuse, and that must not reach the log.
-std::string without_secret(std::string_view body, const std::string& secret) {
-  if (secret.empty()) return std::string(body);
-  const std::string as_json = json::compact(Json(secret));
-  return util::replace_all(util::replace_all(body, as_json, R"("***")"), secret, "***");
-}
-
 std::optional<std::string> detail_of(std::string_view body) {
   const auto value = json::parse(body);
   return value ? json::string_member(*value, "detail") : std::nullopt;
 }
 
 }  // namespace
+
+std::string without_secret(std::string_view text, const std::string& secret) {
+  if (secret.empty()) return std::string(text);
+  const std::string as_json = json::compact(Json(secret));
+  return util::replace_all(util::replace_all(text, as_json, R"("***")"), secret, "***");
+}
 
 ApiError refusal(const Operation& operation, const http::Request& request,
                  const http::Response& response) {

@@ -31,6 +31,9 @@ struct Operation {
   bool logs_status = false;
 };
 
+/// For a text that will be logged: some servers quote what they refuse.
+std::string without_secret(std::string_view text, const std::string& secret);
+
 /// Logs an answer whose status is no success and makes the operation's error of it.
 ApiError refusal(const Operation& operation, const http::Request& request,
                  const http::Response& response);

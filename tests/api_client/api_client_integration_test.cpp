@@ -174,7 +174,7 @@ TEST_F(ApiClientTest, SecretsStayOutOfTheLogEvenWhenTheServerQuotesThem) {
   answer_once("/api/auth/refresh", {{"status", 400}, {"body", "bad: r-1"}});
   answer_once("/api/users/me/preferences", {{"status", 401}, {"body", *token()}});
   EXPECT_FALSE(block_on(client.email_login("a@b.c", "pass\"word")));
-  EXPECT_FALSE(block_on(client.refresh_token("r-1")));
+  EXPECT_EQ(block_on(client.refresh_token("r-1")).error().message, "Token 刷新失败: bad: ***");
   EXPECT_FALSE(block_on(client.get_user_preferences()));
   EXPECT_THAT(
       log.lines(),

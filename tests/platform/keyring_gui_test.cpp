@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "platform/keyring/keyring.hpp"
 #include "support/session_bus.hpp"
 #include "support/wait.hpp"
@@ -28,7 +30,9 @@ TEST(Keyring, AnUnansweredPromptEndsTheCallButNeitherThePromptNorTheService) {
   ASSERT_TRUE(test::eventually([&] { return !impatient.get_secret() && prompt_is_shown(); }));
   EXPECT_EQ(impatient.set_secret("other"), fail("the keyring did not answer in time"));
   EXPECT_TRUE(prompt_is_shown());
-  EXPECT_TRUE(bus.has_owner("org.freedesktop.secrets"));
+
+  kill(prompter.pid(), SIGTERM);
+  EXPECT_EQ(Entry("service", "user").get_secret(), fail("the keyring is locked"));
 }
 
 }  // namespace

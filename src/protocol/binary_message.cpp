@@ -34,7 +34,7 @@ Bytes BinaryMessage::to_bytes() const {
   endian::store_big_u32(&bytes[kSequenceOffset], sequence);
   endian::store_big_u32(&bytes[kTimestampOffset], timestamp);
   endian::store_big_u24(&bytes[kLengthOffset], payload.size());
-  std::ranges::copy(payload, bytes.begin() + kHeaderSize);
+  std::copy_n(payload.data(), payload.size(), bytes.data() + kHeaderSize);
   return bytes;
 }
 

@@ -80,6 +80,9 @@ class ConnectionTest : public testing::Test {
 
   /// Disconnects while the server does not answer, so that the old handler outlives its client.
   void leave_handler_behind() {
+    // A reader that has not begun to wait yet would end at once.
+    speech.run(R"([{"ping": ""}])");
+    speech.wait_for("pong");
     speech.run(R"([{"stall": true}])");
     backend.value("disconnect_from_server");
   }

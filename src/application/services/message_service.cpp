@@ -1,11 +1,46 @@
 #include "application/services/message_service.hpp"
 
+#include "application/services/message_service/final_text.hpp"
+#include "application/services/recording_service.hpp"
+#include "domain/errors.hpp"
 #include "platform/log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "ui_events/emitter.hpp"
 
 namespace talvora::message_service {
 namespace {
+
+std::optional<std::string> text_member(const Json& data, const char* key) {
+  const auto member = data.find(key);
+  if (member == data.end() || !member->is_string()) return std::nullopt;
+  return member->get<std::string>();
+}
+
+Task<> fail_session(const App& app, const MessageHandlerContext& context, std::string message) {
+  return recording_service::fail_recording_session_from_handles(app, context.recording_session,
+                                                                std::move(message));
+}
+
+Task<> handle_json(const App& app, const MessageHandlerContext& context,
+                   const protocol::JsonMessage& message) {
+  log::info("Received JSON message: type={}", message.type);
+  if (message.type == "error") {
+    const auto reason = text_member(message.data, "message").value_or("Unknown error");
+    co_await fail_session(app, context, errors::sanitize_error_message(reason));
+    co_return;
+  }
+
+  const auto text = text_member(message.data, "text");
+  if (!text) co_return;
+  if (message.type == "transcript") {
+    *context.current_transcript->lock() = text;
+    emitter::emit_app_event(app, app_event::Transcript{*text});
+  } else if (message.type == "ai_delta") {
+    emitter::emit_app_event(app, app_event::AiDelta{*text});
+  } else if (message.type == "ai_complete") {
+    co_await handle_final_text(app, context, *text);
+  }
+}
 
 /// Sets the state to disconnected, unless it belongs to a newer connection or attempt by now.
 Task<bool> mark_disconnected(const MessageHandlerContext& context) {
@@ -23,6 +58,7 @@ Task<> end_connection(const App& app, const MessageHandlerContext& context) {
   const bool lost = co_await mark_disconnected(context);
   log::info("Message handler ended - connection lost");
   if (!lost) co_return;
+  co_await fail_session(app, context, "录音连接已中断");
 
   const auto machine = co_await context.connection_state->lock();
   if (machine->is<connection_state::Disconnected>()) {
@@ -38,9 +74,9 @@ Task<> handle_messages(App app, MessageHandlerContext context,
     if (!message) break;
     if (const auto* frame = std::get_if<protocol::BinaryMessage>(&*message)) {
       log::debug("Received binary message: type={}", name_of(frame->message_type));
-      continue;
+    } else {
+      co_await handle_json(app, context, std::get<protocol::JsonMessage>(*message));
     }
-    log::info("Received JSON message: type={}", std::get<protocol::JsonMessage>(*message).type);
   }
   co_await end_connection(app, context);
 }

@@ -1,0 +1,67 @@
+#include "application/services/message_service/final_text.hpp"
+
+#include "application/ports/text_input_port.hpp"
+#include "application/services/recording_service.hpp"
+#include "history/history.hpp"
+#include "platform/log/log.hpp"
+#include "runtime/runtime.hpp"
+#include "ui_events/emitter.hpp"
+#include "util/unicode.hpp"
+
+namespace talvora::message_service {
+namespace {
+
+/// The dictation that a final text answers; empty for a late text.
+struct Answered {
+  std::optional<DictationId> dictation;
+  std::optional<std::uint64_t> duration_secs;
+  std::string transcript;
+};
+
+/// Settled on arrival, since the session may move on while the text is being inserted.
+Task<Answered> find_answered(const MessageHandlerContext& context) {
+  Answered answered;
+  auto session = co_await context.recording_session->lock();
+  if (session->is<session_state::Starting, session_state::Recording>()) co_return answered;
+  answered.dictation = session->dictation;
+  answered.duration_secs = session->frozen_duration_secs;
+  session.unlock();
+  answered.transcript = std::exchange(*context.current_transcript->lock(), {}).value_or("");
+  co_return answered;
+}
+
+void insert(const MessageHandlerContext& context, const std::string& text) {
+  if ((*context.text_input->lock())->insert_text(text)) {
+    log::info("Text inserted successfully");
+  } else {
+    log::warn("Failed to insert text");
+  }
+}
+
+Task<> complete(const App& app, const MessageHandlerContext& context, DictationId dictation) {
+  const auto session = co_await context.recording_session->lock();
+  if (session->dictation != dictation) co_return;
+  session->state = session_state::Completed{};
+  emitter::emit_recording_state_changed(app, session->state);
+  recording_service::close_session(app, *session);
+}
+
+}  // namespace
+
+Task<> handle_final_text(const App& app, const MessageHandlerContext& context,
+                         const std::string& text) {
+  log::info("AI complete: {} chars", util::count_code_points(text));
+  const Answered answered = co_await find_answered(context);
+  // The page answers this event by hiding the panel, so a late text goes unannounced.
+  if (answered.dictation) emitter::emit_app_event(app, app_event::AiComplete{text});
+
+  co_await runtime::blocking([&] { insert(context, text); });
+  if (answered.dictation) co_await complete(app, context, *answered.dictation);
+
+  co_await runtime::blocking([&] {
+    context.history->add_entry(answered.transcript, text, "Desktop", answered.duration_secs);
+  });
+  emitter::emit_history_updated(app);
+}
+
+}  // namespace talvora::message_service

@@ -1,0 +1,99 @@
+#include "application/services/recording_service/forwarder.hpp"
+
+#include <gmock/gmock.h>
+
+#include "network/websocket_client.hpp"
+#include "runtime/runtime.hpp"
+#include "support/dictation_rig.hpp"
+
+namespace talvora::recording_service {
+namespace {
+
+using namespace std::chrono_literals;
+using runtime::block_on;
+using testing::ElementsAre;
+
+/// A forwarder that is fed by hand, with chunks of one byte.
+class Forwarder : public testing::Test, public test::DictationRig {
+ protected:
+  Forwarder() {
+    auto [sender, receiver] = audio::AudioPipeline::Queue::create(32);
+    sender_ = std::move(sender);
+    const Dictation dictation{backend.app, backend.state.recording_session,
+                              *block_on(begin_dictation(backend.state, backend.app))};
+    forwarding =
+        spawn_forwarder(dictation, {backend.state.websocket_client, client},
+                        {std::move(receiver), std::make_shared<std::atomic<std::size_t>>()});
+  }
+
+  void feed(std::uint8_t first, std::uint8_t last) {
+    for (auto chunk = first; chunk <= last; ++chunk) sender_->try_push({chunk});
+  }
+  void finish() {
+    sender_.reset();
+    block_on(forwarding.ended.wait());
+  }
+  void warm_up() {
+    clock.advance(100ms);
+    feed(0, 0);
+    speech.wait_for("audio");
+  }
+  void replace_client() {
+    *block_on(backend.state.websocket_client->lock()) =
+        std::make_shared<network::WebSocketClient>(network::WebSocketConfig());
+  }
+
+  const Shared<network::WebSocketClient> client = *block_on(backend.state.websocket_client->lock());
+  Forwarding forwarding;
+
+ private:
+  std::optional<audio::AudioPipeline::Queue::Sender> sender_;
+};
+
+TEST_F(Forwarder, SendsTheTenNewestChunksOfARecordingThatEndsWithinTheWarmUp) {
+  clock.advance(99ms);
+  feed(1, 12);
+  finish();
+  std::vector<int> chunks;
+  for (const auto& frame : speech.wait_for("audio", 10).audio_frames()) {
+    chunks.push_back(frame.payload.at(0));
+  }
+  EXPECT_THAT(chunks, ElementsAre(3, 4, 5, 6, 7, 8, 9, 10, 11, 12));
+}
+
+TEST_F(Forwarder, SendsNothingOnceCancelled) {
+  feed(1, 3);
+  *forwarding.cancelled = true;
+  finish();
+  EXPECT_TRUE(log.contains("sent_chunks=0, send_failures=0"));
+}
+
+TEST_F(Forwarder, FailsTheDictationAtTheThirdFailedSend) {
+  warm_up();
+  block_on(client->disconnect());
+  feed(1, 5);
+  finish();
+  EXPECT_EQ(session(), "error: 发送录音数据失败，连接可能已中断");
+  EXPECT_TRUE(log.contains("sent_chunks=1, send_failures=3, dropped_frames=0, warmup_ms=100"));
+}
+
+TEST_F(Forwarder, TakesAnotherConnectionForALostOne) {
+  warm_up();
+  replace_client();
+  feed(1, 1);
+  finish();
+  EXPECT_EQ(session(), "error: 录音连接已断开");
+  EXPECT_TRUE(log.contains("WARN WebSocket disconnected during audio forwarding"));
+}
+
+TEST_F(Forwarder, NoticesALostConnectionAfterTheWarmUp) {
+  block_on(backend.state.websocket_client->lock())->reset();
+  clock.advance(100ms);
+  feed(1, 1);
+  finish();
+  EXPECT_EQ(session(), "error: 录音连接已断开");
+  EXPECT_TRUE(log.contains("WARN WebSocket disconnected during audio buffering"));
+}
+
+}  // namespace
+}  // namespace talvora::recording_service

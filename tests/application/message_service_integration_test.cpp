@@ -87,7 +87,7 @@ TEST_F(MessageService, AServerErrorFailsTheRecordingAndItsTranscriptIsForgotten)
 TEST_F(MessageService, ALateFinalTextLeavesTheRunningDictationAlone) {
   record();
   server_sends(R"([{"transcript": "new"}, {"ai_complete": "Late."}])");
-  EXPECT_THAT(inserted(), ElementsAre("Late."));
+  EXPECT_TRUE(test::eventually([&] { return inserted() == std::vector<std::string>{"Late."}; }));
   EXPECT_THAT(announced(), ElementsAre("recording"));
   EXPECT_EQ(backend.shell->payloads("app-event").size(), 1u) << "the page would hide the panel";
   EXPECT_TRUE(panel_visible());
@@ -99,6 +99,23 @@ TEST_F(MessageService, ALateFinalTextLeavesTheRunningDictationAlone) {
   server_sends(R"([{"ai_complete": "Later."}])");
   EXPECT_EQ(session(), "starting");
   EXPECT_THAT(history(), ElementsAre("|Later.|", "new|New.|1", "|Late.|"));
+}
+
+TEST_F(MessageService, TextsWaitInOrderForTheShortcutToBeReleased) {
+  *backend.state.shortcut_pressed = true;
+  record();
+  server_sends(R"([{"ai_complete": "Late."}, {"transcript": "live"}])");
+  clock.wait_for_timer(20ms);
+  EXPECT_THAT(inserted(), IsEmpty());
+  EXPECT_THAT(history(), ElementsAre("|Late.|"));
+
+  *backend.state.shortcut_pressed = false;
+  stop();
+  speech.run(R"([{"ai_complete": "New."}])");
+  ASSERT_TRUE(test::eventually([&] { return backend.shell->payloads("app-event").size() == 2; }));
+  clock.fire(20ms);
+  await_session("idle");
+  EXPECT_THAT(inserted(), ElementsAre("Late.", "New."));
 }
 
 TEST_F(MessageService, ADictationThatBeginsDuringASlowInsertionIsLeftAlone) {

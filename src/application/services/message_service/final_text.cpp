@@ -11,6 +11,8 @@
 namespace talvora::message_service {
 namespace {
 
+constexpr std::chrono::milliseconds kReleaseCheckInterval{20};
+
 /// The dictation that a final text answers; empty for a late text.
 struct Answered {
   std::optional<DictationId> dictation;
@@ -30,8 +32,14 @@ Task<Answered> find_answered(const MessageHandlerContext& context) {
   co_return answered;
 }
 
-void insert(const MessageHandlerContext& context, const std::string& text) {
-  if ((*context.text_input->lock())->insert_text(text)) {
+Task<> insert(MessageHandlerContext context, std::string text) {
+  const auto turn = co_await context.insertion_order->lock();
+  // While the shortcut is down, every keystroke goes to its grab instead of the focused window.
+  while (*context.shortcut_pressed) co_await runtime::sleep(kReleaseCheckInterval);
+
+  const bool inserted =
+      co_await runtime::blocking([&] { return (*context.text_input->lock())->insert_text(text); });
+  if (inserted) {
     log::info("Text inserted successfully");
   } else {
     log::warn("Failed to insert text");
@@ -52,11 +60,14 @@ Task<> handle_final_text(const App& app, const MessageHandlerContext& context,
                          const std::string& text) {
   log::info("AI complete: {} chars", util::count_code_points(text));
   const Answered answered = co_await find_answered(context);
-  // The page answers this event by hiding the panel, so a late text goes unannounced.
-  if (answered.dictation) emitter::emit_app_event(app, app_event::AiComplete{text});
-
-  co_await runtime::blocking([&] { insert(context, text); });
-  if (answered.dictation) co_await complete(app, context, *answered.dictation);
+  if (answered.dictation) {
+    emitter::emit_app_event(app, app_event::AiComplete{text});
+    co_await insert(context, text);
+    co_await complete(app, context, *answered.dictation);
+  } else {
+    // Unannounced, or the page would hide the panel; not awaited, so that the live text goes on.
+    runtime::spawn_here(insert(context, text));
+  }
 
   co_await runtime::blocking([&] {
     context.history->add_entry(answered.transcript, text, "Desktop", answered.duration_secs);

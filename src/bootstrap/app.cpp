@@ -8,11 +8,14 @@
 #include "bootstrap/data_dir.hpp"
 #include "bootstrap/invoke.hpp"
 #include "bootstrap/security.hpp"
+#include "bootstrap/shortcuts.hpp"
+#include "bootstrap/tray.hpp"
 #include "bootstrap/windows.hpp"
 #include "config/config.hpp"
 #include "platform/log/file_logger.hpp"
 #include "platform/shell/shell.hpp"
 #include "power_mode_watcher/power_mode_watcher.hpp"
+#include "runtime/runtime.hpp"
 #include "util/exit.hpp"
 
 namespace talvora::app {
@@ -20,6 +23,11 @@ namespace {
 
 Result<> setup_startup_hooks(const App& app, const AppState& state) {
   security::spawn_keyring_warning(app, state.token_storage);
+  const auto bound = runtime::block_on(shortcuts::apply_shortcut_binding_on_startup(app, state));
+  if (!bound) {
+    log::warn("[Shortcut] Failed to restore shortcut binding at startup: {}", bound.error());
+  }
+  if (auto shown = tray::setup_tray(app, state); !shown) return shown;
   power_mode_watcher::spawn_power_mode_watcher(app, state.power_modes, state.settings,
                                                state.power_mode_watcher_running);
   return {};

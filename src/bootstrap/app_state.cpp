@@ -74,6 +74,7 @@ AppState build_app_state(const BootstrapDeps& deps) {
       .recording_lock = Fresh(),
       .shortcut_capture_enabled = Fresh(),
       .shortcut_pressed = Fresh(),
+      .bound_shortcut = Fresh(),
   };
 }
 

@@ -1,5 +1,7 @@
 #include "commands/settings.hpp"
 
+#include "application/services/settings_service.hpp"
+#include "audio/input_devices.hpp"
 #include "settings/settings.hpp"
 #include "ui_events/emitter.hpp"
 
@@ -39,6 +41,12 @@ void set_show_text_in_floating_window(const AppState& state, const App& app, boo
   emitter::emit_floating_text_visibility_changed(app, enabled);
 }
 
+Result<std::vector<audio::InputDevice>> get_input_devices() {
+  auto devices = recorder::get_input_devices();
+  if (!devices) return fail("无法获取麦克风列表: {}", devices.error());
+  return devices;
+}
+
 void set_show_in_dock(const AppState& state, bool enabled) {
   state.settings->set_show_in_dock(enabled);
 }
@@ -51,10 +59,14 @@ CommandTable table() {
       command("set_server_url", set_server_url, "url"),
       command("set_ui_language", set_ui_language, "language"),
       command("set_asr_language", set_asr_language, "language"),
+      command("set_audio_encoding", settings_service::set_audio_encoding, "encoding"),
       command("set_auto_punctuation", set_auto_punctuation, "enabled"),
       command("set_recording_mode", set_recording_mode, "mode"),
+      command("set_shortcut", settings_service::set_shortcut, "shortcut"),
       command("set_shortcut_capture_enabled", set_shortcut_capture_enabled, "enabled"),
       command("set_show_text_in_floating_window", set_show_text_in_floating_window, "enabled"),
+      command("set_input_device", settings_service::set_input_device, "deviceName"),
+      command("get_input_devices", get_input_devices),
       command("set_show_in_dock", set_show_in_dock, "enabled"),
   };
 }

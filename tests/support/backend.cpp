@@ -2,6 +2,7 @@
 
 #include "bootstrap/app_state.hpp"
 #include "bootstrap/invoke.hpp"
+#include "settings/app_settings.hpp"
 
 namespace talvora::test {
 
@@ -17,13 +18,12 @@ std::string describe(const shell::Reply& reply) {
   return reply ? json::compact(*reply) : "error: " + reply.error();
 }
 
+std::string settings_file_for(const std::string& server_url) {
+  return json::pretty(json::encode(settings::AppSettings{.server_url = server_url}));
+}
+
 Backend::Backend(const std::string& server_url) {
-  if (!server_url.empty()) {
-    const Json settings{{"server_url", server_url},   {"asr_language", "zh"},
-                        {"audio_encoding", "opus"},   {"auto_punctuation", true},
-                        {"recording_mode", "toggle"}, {"shortcut", "Control+Space"}};
-    data_dir.write("settings.json", json::compact(settings));
-  }
+  if (!server_url.empty()) data_dir.write("settings.json", settings_file_for(server_url));
   restart();
 }
 

@@ -17,6 +17,9 @@ std::future<shell::Reply> send(const shell::InvokeHandler& handler, std::string 
 /// The compact JSON of a result, or "error: " and the text of a rejection.
 std::string describe(const shell::Reply& reply);
 
+/// A "settings.json" with the defaults and that server.
+std::string settings_file_for(const std::string& server_url);
+
 /// The whole backend on a fresh data directory, behind a fake shell.
 class Backend {
  public:

@@ -47,8 +47,12 @@ void SoundServer::say(const std::string& text) const {
   run_or_throw({"paplay", "--latency-msec=100", dir / "speech.wav"});
 }
 
+void SoundServer::offer_to_web_views() const {
+  run_or_throw({"pactl", "load-module", "module-remap-source", "master=microphone.monitor"});
+}
+
 bool SoundServer::is_capturing() const {
-  return !run({"pactl", "list", "short", "source-outputs"}).output.empty();
+  return run({"pactl", "list", "short", "source-outputs"}).output.contains("protocol-native");
 }
 
 }  // namespace talvora::test

@@ -16,6 +16,8 @@ class SoundServer {
 
   /// Speaks into the microphone, in real time, and returns when all is said.
   void say(const std::string& text) const;
+  /// Web views overlook a sink's monitor; this gives them a source that they take for a device.
+  void offer_to_web_views() const;
   /// Whether anyone has a capture stream open.
   bool is_capturing() const;
 

@@ -1,14 +1,16 @@
 #include "application/services/auth_service.hpp"
 
 #include "api_client/api_client.hpp"
+#include "bootstrap/tray.hpp"
 #include "runtime/runtime.hpp"
 #include "token_storage/token_storage.hpp"
 #include "ui_events/emitter.hpp"
 
 namespace talvora::auth_service {
 
-void announce_auth_change(const App& app, [[maybe_unused]] const AppState& state,
+void announce_auth_change(const App& app, const AppState& state,
                           const std::optional<std::string>& email) {
+  tray::refresh_tray_menu(app, state);
   emitter::emit_auth_changed(app, email.has_value(), email);
 }
 

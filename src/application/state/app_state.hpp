@@ -72,6 +72,9 @@ struct AppState {
   /// The settings page is capturing a new shortcut, so the current one is ignored.
   SharedFlag shortcut_capture_enabled;
   SharedFlag shortcut_pressed;
+  /// The shortcut in force, which after start-up need not be the stored text. Held for a whole
+  /// change of it.
+  SharedAsyncMutex<std::string> bound_shortcut;
 };
 
 }  // namespace talvora

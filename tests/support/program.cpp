@@ -1,0 +1,42 @@
+#include "support/program.hpp"
+
+#include "support/backend.hpp"
+#include "support/wait.hpp"
+#include "util/files.hpp"
+
+namespace talvora::test {
+namespace {
+
+const std::string kDataDir = "data/talvora/";
+
+}  // namespace
+
+Child Program::launch(Argv arguments, const std::vector<std::string>& env) const {
+  arguments.insert(arguments.begin(), TALVORA_BINARY_DIR "/talvora");
+  auto variables = private_home_env(home.path());
+  variables.push_back("TALVORA_LOG=debug");
+  variables.insert(variables.end(), env.begin(), env.end());
+  return Child(arguments, variables);
+}
+
+void Program::use_server(const std::string& url) const {
+  std::filesystem::create_directories(home / kDataDir);
+  home.write(kDataDir + "settings.json", settings_file_for(url));
+}
+
+std::string Program::data_file(const std::string& name) const { return home.read(kDataDir + name); }
+
+std::string Program::log() const {
+  std::string lines;
+  std::error_code missing;
+  for (const auto& file : std::filesystem::directory_iterator(home / kDataDir / "logs", missing)) {
+    lines += util::read_file(file).value();
+  }
+  return lines;
+}
+
+bool Program::logs(std::string_view text) const {
+  return eventually([&] { return log().contains(text); });
+}
+
+}  // namespace talvora::test

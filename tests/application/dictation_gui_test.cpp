@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/global_shortcut/global_shortcut.hpp"
 #include "support/audio.hpp"
 #include "support/backend.hpp"
 #include "support/sign_in.hpp"
@@ -12,24 +13,32 @@
 namespace talvora {
 namespace {
 
-TEST(Dictation, GoesFromTheMicrophoneToTheFocusedWindow) {
+class DictationOnADesktop : public testing::Test {
+ protected:
+  DictationOnADesktop() { test::sign_in_and_connect(backend); }
+
+  bool history_updated() const {
+    return test::eventually([&] { return !backend.shell->payloads("history-updated").empty(); });
+  }
+
   const test::XServer x_server;
   const test::TextWindow window;
   const test::SoundServer microphone;
   const test::LocalServer server;
-  const test::SpeechSide speech(server);
-  const test::Backend backend(server.url());
+  const test::SpeechSide speech{server};
+  const test::Backend backend{server.url()};
+};
+
+TEST_F(DictationOnADesktop, GoesFromTheMicrophoneToTheFocusedWindow) {
   speech.set_script(R"({"on_frame": {"5": [{"transcript": "good morning"}]},
                         "on_stop": [{"ai_complete": "早上好, good morning."}]})");
-  test::sign_in_and_connect(backend);
 
   backend.value("start_recording");
   microphone.say("Good morning");
   backend.value("stop_recording");
 
   EXPECT_EQ(window.await_text("早上好, good morning."), "早上好, good morning.");
-  ASSERT_TRUE(
-      test::eventually([&] { return !backend.shell->payloads("history-updated").empty(); }));
+  ASSERT_TRUE(history_updated());
   const Json entry = backend.value("get_history").at(0);
   EXPECT_EQ(entry["transcript"], "good morning");
   EXPECT_EQ(entry["response_text"], "早上好, good morning.");
@@ -41,6 +50,25 @@ TEST(Dictation, GoesFromTheMicrophoneToTheFocusedWindow) {
   for (const auto& frame : record.audio_frames()) packets.push_back(frame.payload);
   EXPECT_GT(test::loudness(test::decode_opus(packets)), 200);
   EXPECT_THAT(record.violations(), testing::IsEmpty());
+}
+
+TEST_F(DictationOnADesktop, ALateTextIsNotSwallowedByTheHeldShortcut) {
+  using namespace global_shortcut;
+  const SharedFlag pressed = backend.state.shortcut_pressed;
+  const auto shortcuts = create_x11_shortcuts();
+  ASSERT_TRUE(shortcuts->register_shortcut(*Accelerator::parse("Control+Space"), [=](KeyState key) {
+    *pressed = key == KeyState::Pressed;
+  }));
+  test::run({"xdotool", "keydown", "ctrl+space"});
+  ASSERT_TRUE(test::eventually([&] { return pressed->load(); }));
+
+  backend.value("start_recording");
+  speech.run(R"([{"ai_complete": "Better late."}])");
+  ASSERT_TRUE(history_updated());
+  microphone.say("Next");
+  test::run({"xdotool", "keyup", "space", "keyup", "ctrl"});
+  EXPECT_EQ(window.await_text("Better late."), "Better late.");
+  backend.value("stop_recording");
 }
 
 }  // namespace

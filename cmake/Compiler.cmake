@@ -20,7 +20,7 @@ endif()
 
 set(TALVORA_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. thread or address,undefined")
 if(TALVORA_SANITIZE)
-  add_compile_options(-fsanitize=${TALVORA_SANITIZE} -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=${TALVORA_SANITIZE} -fno-omit-frame-pointer -Wno-tsan)
   add_link_options(-fsanitize=${TALVORA_SANITIZE})
 endif()
 

@@ -61,6 +61,8 @@ Task<SignInReply> register_account(const App& app, const AppState& state, std::s
 }
 
 Task<> logout(const App& app, const AppState& state) {
+  // An attempt under way would otherwise store its client and its refreshed tokens afterwards.
+  const auto no_attempt = co_await state.connect_lock->lock();
   co_await connection_service::disconnect_client(state);
   co_await auth_service::clear_auth_state_and_emit(app, state);
 }

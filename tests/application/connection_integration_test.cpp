@@ -114,6 +114,24 @@ TEST_F(ConnectionTest, ConnectsOnceHoweverOftenItIsAsked) {
   EXPECT_EQ(speech.connections().size(), 1u);
 }
 
+TEST_F(ConnectionTest, AnAttemptUnderWayCannotUndoASignOut) {
+  sign_in();
+  server.control("revoke", {{"access", true}});
+  override_route("/api/auth/refresh", {{"stall", true}});
+  auto attempt = backend.start("connect_to_server");
+  ASSERT_TRUE(eventually([&] { return log.contains("Refreshing token"); }));
+
+  auto sign_out = backend.start("logout");
+  // The chance to overtake the attempt.
+  sign_out.wait_for(std::chrono::milliseconds(100));
+  server.control("release");
+  attempt.wait();
+  sign_out.wait();
+
+  EXPECT_FALSE(tokens().has_valid_token());
+  EXPECT_FALSE(holds_client());
+}
+
 TEST_F(ConnectionTest, WithoutATokenEndsDisconnected) {
   EXPECT_EQ(connect(), "error: Token 已过期，请重新登录");
 

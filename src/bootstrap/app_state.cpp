@@ -71,9 +71,9 @@ AppState build_app_state(const BootstrapDeps& deps) {
       .token_refresh_lock = Fresh(),
       .connect_lock = Fresh(),
       .shortcut_lock = Fresh(),
-      .recording_lock = Fresh(),
       .shortcut_capture_enabled = Fresh(),
       .shortcut_pressed = Fresh(),
+      .recording_lock = Fresh(),
       .bound_shortcut = Fresh(),
   };
 }

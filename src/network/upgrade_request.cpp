@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <boost/url/parse.hpp>
 
+#include "util/text.hpp"
+
 namespace talvora::network {
 namespace {
 
@@ -16,9 +18,10 @@ Result<Endpoint> endpoint_of(const urls::url_view& url) {
   const bool tls = url.scheme_id() == urls::scheme::wss;
   if (!tls && url.scheme_id() != urls::scheme::ws) return fail("unsupported URL scheme");
   if (url.encoded_host().empty()) return fail("no host in the URL");
-  const std::uint16_t port = url.port().empty() ? (tls ? 443 : 80) : url.port_number();
-  if (port == 0) return fail("invalid port");
-  return Endpoint{url.host_address(), port, tls};
+  const std::uint16_t default_port = tls ? 443 : 80;
+  const auto port = url.port().empty() ? default_port : util::parse_port(url.port());
+  if (!port) return fail("invalid port");
+  return Endpoint{url.host_address(), *port, tls};
 }
 
 }  // namespace

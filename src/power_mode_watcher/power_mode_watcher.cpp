@@ -7,6 +7,7 @@
 #include "runtime/clock.hpp"
 #include "runtime/runtime.hpp"
 #include "ui_events/emitter.hpp"
+#include "util/text.hpp"
 
 namespace talvora::power_mode_watcher {
 namespace {
@@ -17,10 +18,6 @@ using power_mode::PowerModeStorage;
 using settings::SettingsStorage;
 
 constexpr auto kCycle = std::chrono::milliseconds(500);
-
-std::string describe(const std::optional<std::string>& text) {
-  return text ? fmt::format("Some({})", json::compact(Json(*text))) : "None";
-}
 
 bool restore(SettingsStorage& settings, const PowerModeSettings& snapshot) {
   const auto restored = apply_settings_to_storage(settings, snapshot, true);
@@ -43,8 +40,8 @@ class Watcher {
     const auto window = window_source_();
     if (window.bundle_id == last_window_.bundle_id && window.url == last_window_.url) return;
     last_window_ = window;
-    log::debug("Active window changed: bundle_id={}, url={}", describe(window.bundle_id),
-               describe(window.url));
+    log::debug("Active window changed: bundle_id={}, url={}", util::debug_form(window.bundle_id),
+               util::debug_form(window.url));
 
     const auto space = find_matching_config(configs, window.bundle_id, window.url);
     const auto active_id = power_modes_->get_active_config_id();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <boost/url/parse.hpp>
-#include <charconv>
-#include <cstdint>
 #include <initializer_list>
+
+#include "util/text.hpp"
 
 namespace talvora::settings {
 namespace {
@@ -15,19 +15,14 @@ Result<> require_one_of(std::string_view value, std::initializer_list<std::strin
   return {};
 }
 
-// The URL grammar allows any digits, and the library's `port_number` wraps around.
-bool is_valid_port(std::string_view digits) {
-  std::uint16_t port = 0;
-  return digits.empty() || std::from_chars(digits.begin(), digits.end(), port).ec == std::errc();
-}
-
 }  // namespace
 
 Result<> validate_server_url(std::string_view url) {
   using boost::urls::scheme;
   const auto parsed = boost::urls::parse_uri(url);
   if (!parsed) return fail("无效的 URL: {}", "not a well-formed absolute URL");
-  if (!is_valid_port(parsed->port())) return fail("无效的 URL: {}", "invalid port number");
+  if (!parsed->port().empty() && !util::parse_port(parsed->port()))
+    return fail("无效的 URL: {}", "invalid port number");
   if (parsed->scheme_id() != scheme::http && parsed->scheme_id() != scheme::https) {
     return fail("只允许 HTTP 和 HTTPS 协议");
   }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 
 namespace talvora::util {
 
@@ -29,6 +30,12 @@ std::string replace_all(std::string_view text, std::string_view pattern,
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
   return std::ranges::equal(a, b, {}, lower, lower);
+}
+
+std::optional<std::uint16_t> parse_port(std::string_view digits) {
+  std::uint16_t port = 0;
+  if (std::from_chars(digits.begin(), digits.end(), port).ec != std::errc()) return std::nullopt;
+  return port;
 }
 
 std::string debug_form(const std::optional<std::string>& text) {

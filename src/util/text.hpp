@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ std::string replace_all(std::string_view text, std::string_view pattern,
                         std::string_view replacement);
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
+
+/// A URL's port. Its grammar allows any digits, and Boost.URL's `port_number` wraps around.
+std::optional<std::uint16_t> parse_port(std::string_view digits);
 
 /// For log lines: `Some("quoted and escaped")` or `None`.
 std::string debug_form(const std::optional<std::string>& text);

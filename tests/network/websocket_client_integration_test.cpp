@@ -53,7 +53,7 @@ TEST(WebSocketClientSetUp, RefusesWhatMakesNoValidRequest) {
   const std::pair<const char*, const char*> cases[] = {
       {"ws://127.0.0.1:1/", "t\r\nX-Injected: 1"},
       {"ws://127.0.0.1:1/a\r\nb", "t"},
-      {"ws://127.0.0.1:65537/", "t"},
+      {"ws://127.0.0.1:99999/", "t"},
       {"http://127.0.0.1:1/", "t"},
       {"ws:///api/ws", "t"},
   };

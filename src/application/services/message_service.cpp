@@ -10,12 +10,6 @@
 namespace talvora::message_service {
 namespace {
 
-std::optional<std::string> text_member(const Json& data, const char* key) {
-  const auto member = data.find(key);
-  if (member == data.end() || !member->is_string()) return std::nullopt;
-  return member->get<std::string>();
-}
-
 Task<> fail_session(const App& app, const MessageHandlerContext& context, std::string message) {
   return recording_service::fail_recording_session_from_handles(app, context.recording_session,
                                                                 std::move(message));
@@ -25,12 +19,12 @@ Task<> handle_json(const App& app, const MessageHandlerContext& context,
                    const protocol::JsonMessage& message) {
   log::info("Received JSON message: type={}", message.type);
   if (message.type == "error") {
-    const auto reason = text_member(message.data, "message").value_or("Unknown error");
+    const auto reason = json::string_member(message.data, "message").value_or("Unknown error");
     co_await fail_session(app, context, errors::sanitize_error_message(reason));
     co_return;
   }
 
-  const auto text = text_member(message.data, "text");
+  const auto text = json::string_member(message.data, "text");
   if (!text) co_return;
   if (message.type == "transcript") {
     *context.current_transcript->lock() = text;

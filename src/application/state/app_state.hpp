@@ -67,11 +67,11 @@ struct AppState {
   SharedAsyncMutex<> token_refresh_lock;
   SharedAsyncMutex<> connect_lock;
   SharedAsyncMutex<> shortcut_lock;
-  /// Held for the whole of a recording, so that the next one starts only when it is wound up.
-  SharedAsyncMutex<> recording_lock;
   /// The settings page is capturing a new shortcut, so the current one is ignored.
   SharedFlag shortcut_capture_enabled;
   SharedFlag shortcut_pressed;
+  /// Held for the whole of a recording, so that the next one starts only when it is wound up.
+  SharedAsyncMutex<> recording_lock;
   /// The shortcut in force, which after start-up need not be the stored text. Held for a whole
   /// change of it.
   SharedAsyncMutex<std::string> bound_shortcut;

@@ -86,6 +86,7 @@ shell::Context create_context_on_large_stack() {
 void run() {
   // A peer or a tool that has gone is an error of that one write, not the end of the program.
   std::signal(SIGPIPE, SIG_IGN);
+  shell::prepare_environment();
 
   if (auto logging = log::install_file_logger(build_app_data_dir() / "logs"); !logging) {
     util::exit_fatally(logging.error());

@@ -29,6 +29,9 @@ struct Builder {
       [](const App&, std::string_view) { return false; };
 };
 
+/// Sets the variables that the web engine reads. To be called while there is only one thread.
+void prepare_environment();
+
 /// Runs the event loop on the calling thread until the process ends.
 [[noreturn]] void run(Builder builder, Context context);
 

@@ -46,9 +46,11 @@ Owned<WebKitSettings> create_settings(const WindowConfig& config) {
   webkit_settings_set_enable_developer_extras(settings.get(), config.devtools);
   webkit_settings_set_enable_media_stream(settings.get(), TRUE);
   // The page is light enough to paint in software, which needs far less memory and works with
-  // every graphics driver.
-  webkit_settings_set_hardware_acceleration_policy(settings.get(),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // every graphics driver. But WebKit's software path paints each frame over the one before, so
+  // a see-through window would keep the ghost of everything it has shown.
+  webkit_settings_set_hardware_acceleration_policy(
+      settings.get(), config.transparent ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                         : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   return settings;
 }
 

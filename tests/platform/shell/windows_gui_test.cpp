@@ -73,6 +73,8 @@ TEST_F(Windows, ThePanelIsSeeThroughStaysWhereItIsPutAndIsNeverMaximised) {
   };
   // The page's handle, then the desktop's grey both inside the window and far from it.
   EXPECT_TRUE(eventually([&] { return colours() == "0000FF 808080 808080"; })) << colours();
+  host.step("main", "clearHandle");
+  EXPECT_TRUE(eventually([&] { return colours() == "808080 808080 808080"; })) << "a ghost is left";
 
   host.invoke("main", "plugin:window|internal_toggle_maximize");
   kRecorderPanel.point_at(100, 10);

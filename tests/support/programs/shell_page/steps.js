@@ -29,6 +29,7 @@ const steps = {
   takeDeliveries: () => deliveries.splice(0),
   loaded: () => document.readyState === "complete",
   presses: () => presses,
+  clearHandle: () => (document.getElementById("handle").style.background = "none"),
   store: (value) => localStorage.setItem("key", value),
   stored: () => localStorage.getItem("key"),
 

@@ -71,8 +71,9 @@ void refresh_tray_menu(const App& app, const AppState& state) {
   // The state is read on the main thread too, so the last refresh to run is never a stale one.
   app->run_on_main([app, state] {
     const Menu menu = build_tray_menu(state.token_storage->has_valid_token(), *state.settings);
-    if (!app->tray_icons().set_menu(kTrayId, menu))
+    if (!app->tray_icons().set_menu(kTrayId, menu)) {
       log::warn("Tray not found when refreshing menu");
+    }
   });
 }
 

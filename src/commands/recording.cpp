@@ -21,8 +21,9 @@ Task<Result<>> start_recording(const AppState& state, const App& app) {
 
   const auto outcome = co_await recording_service::start_recording_internal(state, app, *dictation);
   if (!outcome.started) co_return fail("启动录音失败");
-  if (outcome.used_fallback_device)
+  if (outcome.used_fallback_device) {
     windows::notify_device_fallback(app, outcome.actual_device_name);
+  }
   if (outcome.stop_requested) co_await recording_service::stop_recording_internal(state, app);
   co_return Result<>();
 }

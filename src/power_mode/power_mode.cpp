@@ -60,8 +60,9 @@ Result<PowerModeConfig> PowerModeStorage::create(std::string name, std::string e
   config.icon = std::move(icon);
 
   const auto configs = configs_.write();
-  if (const auto unique = require_unique_name(*configs, config); !unique)
+  if (const auto unique = require_unique_name(*configs, config); !unique) {
     return fail(unique.error());
+  }
   configs->push_back(config);
   config_file_.save(*configs);
   log::info("Created power mode: {}", config.name);
@@ -70,8 +71,9 @@ Result<PowerModeConfig> PowerModeStorage::create(std::string name, std::string e
 
 Result<PowerModeConfig> PowerModeStorage::update(PowerModeConfig config) {
   const auto configs = configs_.write();
-  if (const auto unique = require_unique_name(*configs, config); !unique)
+  if (const auto unique = require_unique_name(*configs, config); !unique) {
     return fail(unique.error());
+  }
   auto* stored = find(*configs, config.id);
   if (!stored) return not_found(config.id);
   config.is_default = stored->is_default;

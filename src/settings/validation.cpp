@@ -21,8 +21,9 @@ Result<> validate_server_url(std::string_view url) {
   using boost::urls::scheme;
   const auto parsed = boost::urls::parse_uri(url);
   if (!parsed) return fail("无效的 URL: {}", "not a well-formed absolute URL");
-  if (!parsed->port().empty() && !util::parse_port(parsed->port()))
+  if (!parsed->port().empty() && !util::parse_port(parsed->port())) {
     return fail("无效的 URL: {}", "invalid port number");
+  }
   if (parsed->scheme_id() != scheme::http && parsed->scheme_id() != scheme::https) {
     return fail("只允许 HTTP 和 HTTPS 协议");
   }

@@ -27,8 +27,9 @@ class InstalledApps : public testing::Test {
   std::vector<std::string> listed() {
     const std::filesystem::path folders[] = {dir / "system", dir / "missing", dir / "user"};
     std::vector<std::string> apps;
-    for (const auto& app : find_apps_in(folders))
+    for (const auto& app : find_apps_in(folders)) {
       apps.push_back(app.bundle_identifier + " " + app.name);
+    }
     return apps;
   }
 

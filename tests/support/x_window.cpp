@@ -26,8 +26,9 @@ std::optional<std::string> XWindow::id() const {
   // Not a search by name, which reads titles in the locale's encoding and ignores their case.
   const auto candidates = run({"xdotool", "search", "--onlyvisible", "--class", "."}).output;
   for (const auto id : util::split(candidates, '\n')) {
-    if (!id.empty() && xdotool({"getwindowname", std::string(id)}) == title_)
+    if (!id.empty() && xdotool({"getwindowname", std::string(id)}) == title_) {
       return std::string(id);
+    }
   }
   return std::nullopt;
 }

@@ -130,8 +130,9 @@ TEST_F(Vocabulary, TheContextSortsTheEnabledEntriesByUseAndCategory) {
 
 TEST_F(Vocabulary, TheContextHasFiftyPlacesOfWhichAnEmptyCorrectionTakesOne) {
   Json entries = Json::array();
-  for (int i = 0; i < 60; ++i)
+  for (int i = 0; i < 60; ++i) {
     entries.push_back({{"term", std::to_string(i)}, {"category", "term"}});
+  }
   entries.push_back({{"term", "bare"}, {"category", "correction"}, {"usage_count", 1}});
   entries[0]["enabled"] = false;
   const auto terms = open(entries.dump()).get_context().terms;

@@ -5,8 +5,9 @@
 namespace talvora {
 
 std::optional<DictationId> RecordingSession::begin() {
-  if (!is<session_state::Idle, session_state::Completed, session_state::Error>())
+  if (!is<session_state::Idle, session_state::Completed, session_state::Error>()) {
     return std::nullopt;
+  }
   reset_to_idle();
   state = session_state::Starting{};
   return ++dictation;

@@ -64,8 +64,9 @@ class Conversation {
   Result<bool> remove() {
     if (const auto found = find_items(); !found) return fail(found.error());
     for (const GList* link = items_; link; link = link->next) {
-      if (!secret_item_delete_sync(SECRET_ITEM(link->data), cancellable_, &error_))
+      if (!secret_item_delete_sync(SECRET_ITEM(link->data), cancellable_, &error_)) {
         return failure();
+      }
     }
     return items_ != nullptr;
   }

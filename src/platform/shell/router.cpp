@@ -36,8 +36,9 @@ Result<> hand_over(const Router& router, std::string_view page_uri, const Reques
 
 void Router::route(std::string_view page_uri, const Request& request) const {
   try {
-    if (auto taken = hand_over(*this, page_uri, request); !taken)
+    if (auto taken = hand_over(*this, page_uri, request); !taken) {
       request.reply(fail(taken.error()));
+    }
   } catch (const std::exception& error) {
     request.reply(fail(error.what()));
   }

@@ -4,8 +4,8 @@ import { logout } from "$lib/logout";
 import type { ConnectionStatePayload } from "$lib/payloads";
 import { quotaSummary } from "$lib/stores/quota-summary";
 import { toastQueue } from "$lib/stores/toast";
-import { AppState } from "../../src/root/app-state.svelte";
-import { startUp } from "../../src/root/start-up";
+import { AppState } from "../../src/app/app-state.svelte";
+import { startUp } from "../../src/app/start-up";
 import { refuse, settings, SIGNED_IN, SIGNED_OUT, type CommandTable } from "../fake-bridge";
 import { connectFakeBackend } from "./support";
 

@@ -1,5 +1,5 @@
 import type { Translate } from "$lib/i18n";
-import type { Dictation } from "../../root/dictation.svelte";
+import type { Dictation } from "../../app/dictation.svelte";
 
 export function statusLine(dictation: Dictation, translate: Translate): string {
   if (!dictation.isRecording) return dictation.statusText;

@@ -13,6 +13,8 @@ export { default as Input } from "./Input.svelte";
 export { default as Label } from "./Label.svelte";
 export { default as Select } from "./Select.svelte";
 export { default as Spinner } from "./Spinner.svelte";
+export { default as Switch } from "./Switch.svelte";
+export { default as Textarea } from "./Textarea.svelte";
 export { default as ToastContainer } from "./ToastContainer.svelte";
 export { mergeClasses } from "./classes";
 export type { IconName } from "./icons";

@@ -14,7 +14,8 @@ namespace {
 
 const std::string kTrayId = "main-tray";
 const std::string kMicrophonePrefix = "mic:";
-const std::string kDefaultMicrophoneId = "mic:default";
+// Outside the "mic:" names, so that no device, not even one called "default", can take it.
+const std::string kDefaultMicrophoneId = "mic-default";
 
 Menu microphone_items(const std::optional<std::string>& chosen) {
   Menu items{{kDefaultMicrophoneId, "默认麦克风", !chosen}};
@@ -49,7 +50,7 @@ void handle_tray_menu_event(const App& app, const AppState& state, const std::st
     if (windows::show_settings_window(app)) emitter::emit_navigate(app, "login");
   } else if (id == "settings") {
     windows::show_settings_window(app);
-  } else if (id.starts_with(kMicrophonePrefix)) {
+  } else if (id == kDefaultMicrophoneId || id.starts_with(kMicrophonePrefix)) {
     choose_microphone(state, id);
     // The click has flipped its own mark and no other, whatever came of it.
     refresh_tray_menu(app, state);

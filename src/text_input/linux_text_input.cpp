@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 
+#include "platform/focused_window/focused_window.hpp"
 #include "platform/log/log.hpp"
 #include "platform/process/process.hpp"
 #include "runtime/runtime.hpp"
+#include "text_input/control_characters.hpp"
+#include "util/unicode.hpp"
 
 namespace talvora::text_input {
 namespace {
@@ -38,6 +41,48 @@ bool on_wayland() {
          (session_type && std::string_view(session_type) == "wayland");
 }
 
+/// Window classes of terminal emulators, lower-cased. A terminal reads Control+V as a character of
+/// its own, so a text pasted that way would be lost; typing reaches every one of them.
+constexpr std::string_view kTerminals[] = {
+    "alacritty",
+    "eterm",
+    "foot",
+    "footclient",
+    "gnome-terminal",
+    "gnome-terminal-server",
+    "guake",
+    "kitty",
+    "konsole",
+    "kgx",
+    "lxterminal",
+    "mate-terminal",
+    "org.gnome.console",
+    "org.wezfurlong.wezterm",
+    "qterminal",
+    "rxvt",
+    "sakura",
+    "st",
+    "st-256color",
+    "terminator",
+    "terminology",
+    "tilda",
+    "tilix",
+    "urxvt",
+    "uxterm",
+    "wezterm",
+    "xfce4-terminal",
+    "xterm",
+    "yakuake",
+};
+
+bool focus_is_terminal() {
+  const auto window = focused_window::focused_window_class();
+  if (!window) return false;
+  return std::ranges::any_of(kTerminals, [&](std::string_view terminal) {
+    return util::to_lower(window->instance) == terminal || util::to_lower(window->name) == terminal;
+  });
+}
+
 }  // namespace
 
 void LinuxTextInput::remember_target() { check_tools(); }
@@ -50,10 +95,14 @@ Task<std::optional<std::string>> LinuxTextInput::get_text_after_cursor() const {
   co_return std::nullopt;
 }
 
-bool LinuxTextInput::insert_text(std::string_view text) {
+bool LinuxTextInput::insert_text(std::string_view raw_text) {
+  const std::string text = remove_control_characters(raw_text);
   if (text.empty()) return true;
   check_tools();
-  if (text.size() > kMaxTypedBytes && copy_to_clipboard(text) && send_ctrl_v()) return true;
+  if (text.size() > kMaxTypedBytes && !focus_is_terminal() && copy_to_clipboard(text) &&
+      send_ctrl_v()) {
+    return true;
+  }
   return insert_via_typing(text);
 }
 

@@ -28,6 +28,17 @@ std::u32string code_points(std::string_view text) {
   return result;
 }
 
+std::string remove_code_points(std::string_view text, bool (*drop)(char32_t)) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (std::size_t offset = 0; offset < text.size();) {
+    const std::size_t start = offset;
+    const UChar32 c = next(text, offset);
+    if (c < 0 || !drop(static_cast<char32_t>(c))) kept.append(text.substr(start, offset - start));
+  }
+  return kept;
+}
+
 std::size_t count_code_points(std::string_view text) {
   std::size_t count = 0;
   for (std::size_t offset = 0; offset < text.size(); ++count) next(text, offset);

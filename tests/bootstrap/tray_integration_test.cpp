@@ -37,11 +37,11 @@ TEST_F(TrayMenu, TheMarkIsOnTheMicrophoneThatTheRecorderUses) {
 
   const auto recording = backend.state.audio_recorder->lock()->start_recording();
   ASSERT_TRUE(recording);
-  tray.click("mic:default");
+  tray.click("mic-default");
   EXPECT_EQ(device(), "pulse");
 
   backend.state.audio_recorder->lock()->stop_recording();
-  tray.click("mic:default");
+  tray.click("mic-default");
   EXPECT_EQ(device(), std::nullopt);
   EXPECT_THAT(tray.menu(), HasSubstr("([x] 默认麦克风 | [ ] pulse)"));
 }

@@ -1,5 +1,7 @@
 #include "text_input/linux_text_input.hpp"
 
+#include "text_input/control_characters.hpp"
+
 #include <gmock/gmock.h>
 
 #include "runtime/runtime.hpp"
@@ -97,6 +99,25 @@ TEST(LinuxTextInput, ProbesOnceWhenFirstNeededAndTypesShortTexts) {
   EXPECT_EQ(tools.probes(),
             "ydotool --version\nxdotool --version\nwl-copy --version\nxclip -version\n");
   EXPECT_EQ(tools.calls(), "ydotool type --file - <$(id)\n");
+}
+
+TEST(LinuxTextInput, DropsControlCharactersButNewlinesAndTabs) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain\ttext\nnext line", "plain\ttext\nnext line"},
+      {"\x1b[2J\x1b]0;title\x07" "clear", "[2J]0;titleclear"},
+      {std::string("a\rb\x7f\0c", 6), "abc"},
+      // C1 controls are two bytes in UTF-8; the characters around them stay whole.
+      {"明\u009b31m天\u0085", "明31m天"},
+      {"\xff\xfe stray bytes", "\xff\xfe stray bytes"},
+  };
+  for (const auto& [text, kept] : cases) EXPECT_EQ(remove_control_characters(text), kept) << text;
+
+  const Tools tools(kAll);
+  LinuxTextInput input;
+  EXPECT_TRUE(input.insert_text("\x1b\x03\x04"));
+  EXPECT_EQ(tools.calls(), "");
+  EXPECT_TRUE(input.insert_text("\x1b你\x07好"));
+  EXPECT_EQ(tools.calls(), kXclip + kYdotoolPaste);
 }
 
 TEST(LinuxTextInput, WithoutToolsFailsAndWarnsOnce) {

@@ -34,7 +34,7 @@ std::string remove_code_points(std::string_view text, bool (*drop)(char32_t)) {
   for (std::size_t offset = 0; offset < text.size();) {
     const std::size_t start = offset;
     const UChar32 c = next(text, offset);
-    if (c < 0 || !drop(static_cast<char32_t>(c))) kept.append(text.substr(start, offset - start));
+    if (c >= 0 && !drop(static_cast<char32_t>(c))) kept.append(text.substr(start, offset - start));
   }
   return kept;
 }

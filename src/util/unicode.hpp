@@ -11,7 +11,7 @@ std::u32string code_points(std::string_view text);
 std::size_t count_code_points(std::string_view text);
 bool is_valid_utf8(std::string_view text);
 
-/// The text without the code points for which `drop` is true; malformed bytes are kept as they are.
+/// The text without malformed bytes and without the code points for which `drop` is true.
 std::string remove_code_points(std::string_view text, bool (*drop)(char32_t));
 
 /// Decodes `bytes` from the named character set; an unknown one counts as UTF-8.

@@ -104,11 +104,13 @@ TEST(LinuxTextInput, ProbesOnceWhenFirstNeededAndTypesShortTexts) {
 TEST(LinuxTextInput, DropsControlCharactersButNewlinesAndTabs) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain\ttext\nnext line", "plain\ttext\nnext line"},
-      {"\x1b[2J\x1b]0;title\x07" "clear", "[2J]0;titleclear"},
+      {"\x1b[2J\x1b]0;title\x07"
+       "clear",
+       "[2J]0;titleclear"},
       {std::string("a\rb\x7f\0c", 6), "abc"},
       // C1 controls are two bytes in UTF-8; the characters around them stay whole.
       {"明\u009b31m天\u0085", "明31m天"},
-      {"\xff\xfe stray bytes", "\xff\xfe stray bytes"},
+      {"\xc2\x01\x9b stray bytes", " stray bytes"},
   };
   for (const auto& [text, kept] : cases) EXPECT_EQ(remove_control_characters(text), kept) << text;
 

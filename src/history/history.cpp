@@ -6,23 +6,35 @@
 #include "util/uuid.hpp"
 
 namespace talvora::history {
+namespace {
+
+std::string written_form(const HistoryEntry& entry) {
+  return json::pretty_element(json::encode(entry));
+}
+
+}  // namespace
 
 HistoryStorage::HistoryStorage(const std::filesystem::path& data_dir)
     : file_(data_dir / "history.json", "history") {
   if (auto loaded = file_.load<std::vector<HistoryEntry>>()) {
     log::info("Loaded {} history entries", loaded->size());
-    *entries_.write() = std::move(*loaded);
+    const auto entries = entries_.write();
+    entries->written.reserve(loaded->size());
+    for (const auto& entry : *loaded) entries->written.push_back(written_form(entry));
+    entries->entries = std::move(*loaded);
   }
 }
 
-std::vector<HistoryEntry> HistoryStorage::get_all() const { return *entries_.read(); }
+std::vector<HistoryEntry> HistoryStorage::get_all() const { return entries_.read()->entries; }
 
 std::vector<HistoryEntry> HistoryStorage::get_recent(std::size_t limit) const {
-  const auto entries = entries_.read();
-  return {entries->begin(), entries->begin() + std::min(limit, entries->size())};
+  const auto& entries = entries_.read()->entries;
+  return {entries.begin(), entries.begin() + std::min(limit, entries.size())};
 }
 
-UsageMetrics HistoryStorage::get_usage_metrics() const { return measure_usage(*entries_.read()); }
+UsageMetrics HistoryStorage::get_usage_metrics() const {
+  return measure_usage(entries_.read()->entries);
+}
 
 HistoryEntry HistoryStorage::add_entry(std::string transcript, std::string response_text,
                                        std::string app_name,
@@ -35,25 +47,40 @@ HistoryEntry HistoryStorage::add_entry(std::string transcript, std::string respo
       .timestamp = util::unix_time(),
       .duration_seconds = duration_seconds,
   };
+  std::string written = written_form(entry);
   const auto entries = entries_.write();
-  entries->insert(entries->begin(), entry);
-  if (entries->size() > kMaxEntries) entries->resize(kMaxEntries);
-  file_.save(*entries);
+  entries->entries.insert(entries->entries.begin(), entry);
+  entries->written.insert(entries->written.begin(), std::move(written));
+  if (entries->entries.size() > kMaxEntries) {
+    entries->entries.resize(kMaxEntries);
+    entries->written.resize(kMaxEntries);
+  }
+  save(*entries);
   return entry;
 }
 
 bool HistoryStorage::delete_entry(std::string_view id) {
   const auto entries = entries_.write();
-  const bool removed = std::erase_if(*entries, [&](const auto& e) { return e.id == id; }) > 0;
-  if (removed) file_.save(*entries);
+  bool removed = false;
+  for (std::size_t at = entries->entries.size(); at-- > 0;) {
+    if (entries->entries[at].id != id) continue;
+    entries->entries.erase(entries->entries.begin() + at);
+    entries->written.erase(entries->written.begin() + at);
+    removed = true;
+  }
+  if (removed) save(*entries);
   return removed;
 }
 
 void HistoryStorage::clear_all() {
   const auto entries = entries_.write();
-  entries->clear();
-  file_.save(*entries);
+  *entries = {};
+  save(*entries);
   log::info("History cleared");
+}
+
+void HistoryStorage::save(const Entries& entries) {
+  file_.save_pretty(json::pretty_list(entries.written));
 }
 
 }  // namespace talvora::history

@@ -29,8 +29,17 @@ class HistoryStorage {
   void clear_all();
 
  private:
+  struct Entries {
+    std::vector<HistoryEntry> entries;
+    /// Each entry as the file holds it, in the same order. Every dictation rewrites the whole file,
+    /// and encoding a thousand entries afresh each time cost tens of thousands of allocations.
+    std::vector<std::string> written;
+  };
+
+  void save(const Entries& entries);
+
   util::StoreFile file_;
-  runtime::RwLock<std::vector<HistoryEntry>> entries_;
+  runtime::RwLock<Entries> entries_;
 };
 
 }  // namespace talvora::history

@@ -18,4 +18,31 @@ std::string compact(const Json& value) { return value.dump(-1, ' ', false, kRepl
 std::string compact(const OrderedJson& value) { return value.dump(-1, ' ', false, kReplace); }
 std::string pretty(const OrderedJson& value) { return value.dump(2, ' ', false, kReplace); }
 
+std::string pretty_element(const OrderedJson& value) {
+  const std::string text = pretty(value);
+  std::string element = "  ";
+  element.reserve(text.size() + text.size() / 8);
+  // Strings are written with their line breaks escaped, so every raw one starts a line.
+  for (const char c : text) {
+    element += c;
+    if (c == '\n') element += "  ";
+  }
+  return element;
+}
+
+std::string pretty_list(std::span<const std::string> elements) {
+  if (elements.empty()) return "[]";
+  std::size_t size = 3;
+  for (const auto& element : elements) size += element.size() + 2;
+  std::string text;
+  text.reserve(size);
+  text += '[';
+  for (const auto& element : elements) {
+    text += text.size() == 1 ? "\n" : ",\n";
+    text += element;
+  }
+  text += "\n]";
+  return text;
+}
+
 }  // namespace talvora::json

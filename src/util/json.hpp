@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,9 @@ std::string compact(const Json& value);
 std::string compact(const OrderedJson& value);
 /// The layout of the store files: two-space indent, no final newline.
 std::string pretty(const OrderedJson& value);
+/// `pretty(value)` one level deeper, as an element of a pretty list.
+std::string pretty_element(const OrderedJson& value);
+/// The pretty form of a list of `pretty_element` texts.
+std::string pretty_list(std::span<const std::string> elements);
 
 }  // namespace talvora::json

@@ -38,6 +38,8 @@ class StoreFile {
   bool save(const T& value) {
     return write_text(json::pretty(json::encode(value)));
   }
+  /// The same for a value already written in the pretty form.
+  bool save_pretty(std::string_view text) { return write_text(text); }
 
  private:
   std::optional<std::string> read_text();

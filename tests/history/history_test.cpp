@@ -71,11 +71,13 @@ TEST(History, ALongFileIsLoadedWholeAndCutByTheNextEntry) {
 
   HistoryStorage store(dir.path());
   EXPECT_EQ(store.get_usage_metrics().total_characters, 1500);
-  store.add_entry("new", "", "", std::nullopt);
+  store.add_entry("new\nline", "", "", std::nullopt);
   const auto kept = HistoryStorage(dir.path()).get_all();
   ASSERT_EQ(kept.size(), 1000);
-  EXPECT_EQ(kept.front().transcript, "new");
+  EXPECT_EQ(kept.front().transcript, "new\nline");
   EXPECT_EQ(kept.back().transcript, "998");
+  // Entries keep their written form between writes; the file is still the store's exact layout.
+  EXPECT_EQ(dir.read("history.json"), json::pretty(json::encode(kept)));
 }
 
 TEST(History, OneBadEntryRefusesTheFileWhichIsKept) {

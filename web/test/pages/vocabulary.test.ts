@@ -189,7 +189,7 @@ test("the dialog closes on Escape and on the backdrop, not on a click inside", a
 });
 
 test("deleting asks first; cancelling sends nothing; an entry without id is refused", async () => {
-  const { page, backend, see, row } = await openVocabulary({
+  const { page, backend, see, row, screenshot } = await openVocabulary({
     delete_vocabulary: ({ id }: { id: string }) => id === "v2",
   });
   await row("一路顺风").getByRole("button", { name: "Delete" }).click();
@@ -198,6 +198,7 @@ test("deleting asks first; cancelling sends nothing; an entry without id is refu
 
   await row("Kubernetes").getByRole("button", { name: "Delete" }).click();
   await see('Delete "Kubernetes"? This action cannot be undone.');
+  await screenshot("vocabulary-delete");
   await page.getByRole("alertdialog").getByRole("button", { name: "Cancel" }).click();
   expect(backend.callsOf("delete_vocabulary")).toEqual([]);
 

@@ -54,6 +54,36 @@ export interface HistoryMetrics {
   average_characters_per_minute: number;
 }
 
+export interface HistoryEntry {
+  id: string;
+  transcript: string;
+  response_text: string;
+  app_name: string;
+  /** Whole seconds since the Unix epoch. */
+  timestamp: number;
+  duration_seconds: number | null;
+}
+
+export interface VocabularyEntry {
+  /** Null for an entry that the server sent without one. */
+  id: string | null;
+  term: string;
+  display_as?: string;
+  category: string;
+  usage_count: number;
+  last_used_at?: number;
+  note?: string;
+  enabled: boolean;
+  created_at: number;
+  updated_at: number;
+}
+
+export interface VocabularySyncResult {
+  count: number;
+  success: boolean;
+  sync_time: string | null;
+}
+
 export interface ConnectionStatePayload {
   state: "disconnected" | "connecting" | "connected" | "reconnecting" | "failed";
   attempt: number | null;

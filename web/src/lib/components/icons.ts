@@ -21,7 +21,10 @@ export const ICONS = {
   hourglass: "M5.5 3h13m-13 18h13M7 3v3.5L12 12l-5 5.5V21M17 3v3.5L12 12l5 5.5V21",
   info: `${CIRCLE}M12 11.5V16m0-8v.01`,
   microphone: "M9 5.5a3 3 0 0 1 6 0v6a3 3 0 0 1-6 0zM5.5 11a6.5 7 0 0 0 13 0M12 18v3.5m-3.5 0h7",
+  pencil: "M15.5 4.5l4 4L8 20H4v-4zM13 7l4 4",
   person: "M12 3.5a4 4 0 1 0 0 8 4 4 0 0 0 0-8zM4.5 20.5c.5-3.7 3.5-5.5 7.5-5.5s7 1.8 7.5 5.5",
+  plus: "M12 5v14M5 12h14",
+  trash: "M4 7h16M10 11v6m4-6v6M6 7l1 13h10l1-13M9 7V4h6v3",
   warning: "M12 3.5 2.5 20h19zM12 10v4m0 3v.01",
 };
 

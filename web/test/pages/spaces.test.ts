@@ -178,6 +178,37 @@ test("the only default Space stays, and a failed toggle keeps its switch", async
   expect(await card(page, "Only").getByRole("switch").getAttribute("aria-checked")).toBe("true");
 });
 
+test("each visit loads the list afresh and follows the active Space while it is shown", async () => {
+  const { commands, spaces } = fakeSpaces(SAMPLE);
+  let release = () => {};
+  const { page, backend, see, screenshot } = await openSpaces({
+    commands: {
+      ...commands,
+      get_power_modes: () => new Promise((resolve) => (release = () => resolve(spaces))),
+    },
+  });
+  const spaceListeners = () =>
+    [...backend.listeners.values()].filter((each) => each.event === "power-mode-changed");
+
+  await see("Loading...");
+  release();
+  await card(page, "Mail").waitFor();
+  await expect.poll(spaceListeners).toHaveLength(1);
+  await backend.emit("power-mode-changed", spaces[1].id);
+  await card(page, "Code").getByText("Active now", { exact: true }).waitFor();
+  await see("This Space matches the current window and its overrides are applied.");
+  await screenshot("spaces-active");
+
+  await page.getByRole("button", { name: "Home", exact: true }).click();
+  await expect.poll(spaceListeners).toHaveLength(0);
+  await page.getByRole("button", { name: "Spaces", exact: true }).click();
+  await see("Loading...");
+  release();
+  await card(page, "Mail").waitFor();
+  await expect.poll(spaceListeners).toHaveLength(1);
+  expect(backend.callsOf("get_power_modes")).toHaveLength(2);
+});
+
 for (const colorScheme of ["light", "dark"] as const) {
   for (const language of ["zh", "en", "ja"]) {
     test(`the ${colorScheme} Spaces page and editor in ${language}`, async () => {
@@ -191,6 +222,9 @@ for (const colorScheme of ["light", "dark"] as const) {
       await card(page, "Code").locator("[data-action=edit]").click();
       await page.locator("#space-editor").waitFor();
       await screenshot(`space-editor-${language}-${colorScheme}`);
+      await page.locator("#space-custom-prompt").click();
+      await page.locator("#space-prompt-preset").scrollIntoViewIfNeeded();
+      await screenshot(`space-editor-middle-${language}-${colorScheme}`);
       await page.locator("#space-editor").evaluate((panel) => panel.scrollTo(0, 1e6));
       await screenshot(`space-editor-end-${language}-${colorScheme}`);
     });

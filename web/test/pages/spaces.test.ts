@@ -122,7 +122,7 @@ test("create, edit, set default, disable and delete a Space", async () => {
 
 test("the editor refuses an empty name, ignores Escape and closes on the backdrop", async () => {
   const { commands } = fakeSpaces(SAMPLE);
-  const { page, backend, see } = await openSpaces({ commands });
+  const { page, backend, see, screenshot } = await openSpaces({ commands });
   const editor = page.locator("#space-editor");
   await card(page, "Code").locator("[data-action=edit]").click();
   await see("Edit Space");
@@ -137,6 +137,7 @@ test("the editor refuses an empty name, ignores Escape and closes on the backdro
   await page.locator("#space-name").fill("   ");
   await page.locator("#space-save").click();
   await see("Please enter a name");
+  await screenshot("space-editor-name-required");
   await page.keyboard.press("Escape");
   await editor.waitFor();
   expect(backend.callsOf("update_power_mode")).toEqual([]);

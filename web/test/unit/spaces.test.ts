@@ -1,6 +1,6 @@
 import { get } from "svelte/store";
 import { beforeEach, describe, expect, test, vi } from "vitest";
-import { translate } from "$lib/i18n";
+import { currentLanguage, translate as t } from "$lib/i18n";
 import type { PowerModeSettings } from "$lib/payloads";
 import { getSpaceIcon, resolveSpaceIcon, spaceIconEmoji, spaceIcons } from "$lib/space-icons";
 import {
@@ -21,12 +21,7 @@ import { fakeSpaces, space } from "../fake-spaces";
 import { connectFakeBackend } from "./support";
 
 // Chinese, as the texts of the examples are.
-const t = (key: Parameters<typeof translate>[0], values?: Record<string, string | number>) =>
-  translate(key, values);
-beforeEach(async () => {
-  const { currentLanguage } = await import("$lib/i18n");
-  currentLanguage.set("zh");
-});
+beforeEach(() => currentLanguage.set("zh"));
 
 describe("summaries of a Space", () => {
   test.each<[PowerModeSettings, string]>([

@@ -120,3 +120,66 @@ export interface EventPayloads {
   "shortcut-changed": string;
   "shortcut-unavailable": { reason: string };
 }
+
+export interface SpaceVocabulary {
+  names: string[];
+  terms: string[];
+  corrections: Record<string, string>;
+  abbreviations: Record<string, string>;
+}
+
+/** A Space's overrides and hints; each is null, or missing in a record the page builds, when unset. */
+export interface PowerModeSettings {
+  asr_language?: string | null;
+  auto_punctuation?: boolean | null;
+  audio_encoding?: string | null;
+  recording_mode?: string | null;
+  input_device?: string | null;
+  preferred_ai_provider?: string | null;
+  preferred_ai_model?: string | null;
+  preferred_asr_provider?: string | null;
+  asr_hotwords?: string | null;
+  asr_prompt?: string | null;
+  prompt_preset?: string | null;
+  prompt_template_id?: string | null;
+  llm_system_prompt?: string | null;
+  vocabulary?: Partial<SpaceVocabulary> | null;
+}
+
+export interface AppConfig {
+  id: string;
+  bundle_identifier: string;
+  app_name: string;
+}
+
+export interface UrlConfig {
+  id: string;
+  url: string;
+}
+
+/** A Space, the profile that applies while one of its applications or sites has the focus. */
+export interface PowerModeConfig {
+  id: string;
+  name: string;
+  emoji: string;
+  icon: string | null;
+  app_configs: AppConfig[];
+  url_configs: UrlConfig[];
+  settings: PowerModeSettings;
+  is_enabled: boolean;
+  is_default: boolean;
+  created_at: number;
+  updated_at: number;
+}
+
+export interface InstalledAppInfo {
+  bundle_identifier: string;
+  name: string;
+  icon_path: string | null;
+}
+
+export interface ActiveWindowInfo {
+  bundle_id: string | null;
+  app_name: string | null;
+  url: string | null;
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "util/files.hpp"
 #include "util/time.hpp"
 #include "util/uuid.hpp"
 
@@ -45,15 +46,24 @@ HistoryEntry HistoryStorage::add_entry(std::string transcript, std::string respo
 bool HistoryStorage::delete_entry(std::string_view id) {
   const auto entries = entries_.write();
   const bool removed = std::erase_if(*entries, [&](const auto& e) { return e.id == id; }) > 0;
-  if (removed) file_.save(*entries);
+  if (removed && file_.save(*entries)) forget_earlier_writes();
   return removed;
 }
 
-void HistoryStorage::clear_all() {
+bool HistoryStorage::clear_all() {
   const auto entries = entries_.write();
+  // Memory keeps the entries that the file still holds, so that they do not return after a restart
+  // unannounced.
+  if (!file_.save(std::vector<HistoryEntry>())) return false;
   entries->clear();
-  file_.save(*entries);
+  forget_earlier_writes();
   log::info("History cleared");
+  return true;
+}
+
+void HistoryStorage::forget_earlier_writes() {
+  // Another instance that died mid-write may have left the removed text behind.
+  util::remove_stale_temporaries(file_.path());
 }
 
 }  // namespace talvora::history

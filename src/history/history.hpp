@@ -26,9 +26,12 @@ class HistoryStorage {
                          std::optional<std::uint64_t> duration_seconds);
   /// Whether any entry had that id.
   bool delete_entry(std::string_view id);
-  void clear_all();
+  /// False when the file could not be rewritten; the entries then stay.
+  bool clear_all();
 
  private:
+  void forget_earlier_writes();
+
   util::StoreFile file_;
   runtime::RwLock<std::vector<HistoryEntry>> entries_;
 };

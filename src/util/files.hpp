@@ -21,6 +21,10 @@ Result<> create_private_directories(const std::filesystem::path& directory);
 /// Replaces the file (0600) in one step: after a crash it holds the old or the new content.
 Result<> write_file_atomically(const std::filesystem::path& path, std::string_view content);
 
+/// Removes the temporary files that writes of `path` left behind when their process died. Those of
+/// writes still under way, in this process or another, stay.
+void remove_stale_temporaries(const std::filesystem::path& path);
+
 /// Renames the file to "<name>.corrupt-<UTC time>" and answers that path.
 Result<std::filesystem::path> move_aside(const std::filesystem::path& path);
 

@@ -72,6 +72,7 @@ void merge(Entries& entries, VocabularyEntry change) {
 VocabularyStorage::VocabularyStorage(const std::filesystem::path& data_dir)
     : file_(data_dir / "vocabulary.json", "vocabulary"),
       sync_path_(data_dir / "vocabulary_sync.json") {
+  util::remove_stale_temporaries(sync_path_);
   if (auto loaded = file_.load<Entries>()) {
     log::info("Loaded {} vocabulary entries", loaded->size());
     *entries_.write() = std::move(*loaded);

@@ -76,6 +76,12 @@ void remove_if_stale(const fs::path& name) {
   }
 }
 
+void remove_access_of_others(const fs::path& path, const struct stat& status) {
+  if (status.st_uid == ::geteuid() && (status.st_mode & 077) != 0) {
+    ::chmod(path.c_str(), status.st_mode & 07700);
+  }
+}
+
 // Makes a rename durable. Where the file system cannot, the content is still whole.
 void sync_directory(const fs::path& directory) {
   const FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -109,6 +115,20 @@ Result<> create_private_directories(const fs::path& directory) {
   // Another thread or process may have been faster.
   if (fs::is_directory(directory, ignored)) return {};
   return fail(std::move(error));
+}
+
+void restrict_to_owner(const fs::path& root) {
+  struct stat status {};
+  if (::stat(root.c_str(), &status) != 0) return;
+  remove_access_of_others(root, status);
+  std::error_code error;
+  const auto options = fs::directory_options::skip_permission_denied;
+  for (fs::recursive_directory_iterator entry(root, options, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (::lstat(entry->path().c_str(), &status) == 0 && !S_ISLNK(status.st_mode)) {
+      remove_access_of_others(entry->path(), status);
+    }
+  }
 }
 
 Result<> write_file_atomically(const fs::path& path, std::string_view content) {

@@ -2,6 +2,7 @@
 
 #include "api_client/operation.hpp"
 #include "platform/log/log.hpp"
+#include "util/server_url.hpp"
 #include "util/text.hpp"
 
 namespace talvora::api_client {
@@ -66,6 +67,10 @@ Task<std::expected<Answer, ApiError>> ApiClient::exchange(const Operation& opera
   if (operation.bearer) {
     request.bearer_token = co_await get_token();
     if (!request.bearer_token) co_return failure("未登录");
+  }
+  if ((operation.bearer || !operation.secret.empty()) &&
+      !util::carries_credentials_safely(request.url)) {
+    co_return failure(std::string(util::kPlainRemoteServer));
   }
 
   if (!operation.start_line.empty()) log::debug("{}", operation.start_line);

@@ -118,10 +118,19 @@ TEST_F(ApiClientTest, ReportsARequestThatGetsNoAnswer) {
             "请求失败: the connection closed without an answer");
   EXPECT_EQ(requests().size(), 2);
 
-  for (const auto url : {"http://127.0.0.1:1", "", "not a url", "file:///etc/passwd#"}) {
+  block_on(client.set_base_url("http://127.0.0.1:1"));
+  EXPECT_THAT(error_of(client.get_profile()), StartsWith("请求失败: "));
+}
+
+TEST_F(ApiClientTest, SendsNoSecretInTheClearToAnotherMachine) {
+  for (const auto url : {"http://192.0.2.1", "http://127.0.0.1.example.org", "", "not a url",
+                         "file:///etc/passwd#"}) {
     block_on(client.set_base_url(url));
-    EXPECT_THAT(error_of(client.get_profile()), StartsWith("请求失败: ")) << url;
+    EXPECT_EQ(error_of(client.email_login("a@b.c", "pass\"word")), "远程服务器必须使用 HTTPS");
+    EXPECT_EQ(block_on(client.refresh_token("r")).error().message, "远程服务器必须使用 HTTPS");
+    EXPECT_EQ(error_of(client.get_profile()), "远程服务器必须使用 HTTPS") << url;
   }
+  EXPECT_THAT(requests(), IsEmpty());
 }
 
 TEST_F(ApiClientTest, GivesUpOnAStalledServer) {

@@ -127,6 +127,8 @@ TEST_F(AccountCommands, AnotherServerSignsOutFirstAndTheRestClientFollowsAtOnce)
   // The same server, written another way.
   const std::string same = "HTTP" + server.url().substr(4) + "/";
   EXPECT_EQ(backend.call("set_server_url", {{"url", same}}), "null");
+  EXPECT_EQ(backend.call("set_server_url", {{"url", "http://example.org"}}),
+            "error: 远程服务器必须使用 HTTPS");
   EXPECT_TRUE(signed_in());
   EXPECT_THAT(backend.shell->events(), IsEmpty());
 

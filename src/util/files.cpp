@@ -53,9 +53,8 @@ Result<FileDescriptor> create_temporary(const fs::path& target, std::string& nam
     name = target.string() + ".tmp-XXXXXX";
     FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
     if (!file) return fail(errno_text());
-    if (::flock(file.get(), LOCK_EX) != 0) {
-      ::unlink(name.c_str());
-      return fail(errno_text());
+    // Where the file system has no locks, no cleaner can take the file for stale either.
+    while (::flock(file.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
     // A cleaner may have taken it for stale between its creation and the lock.
     if (still_named(file, name)) return file;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "util/files.hpp"
 #include "util/time.hpp"
 #include "util/uuid.hpp"
 
@@ -46,7 +45,7 @@ HistoryEntry HistoryStorage::add_entry(std::string transcript, std::string respo
 bool HistoryStorage::delete_entry(std::string_view id) {
   const auto entries = entries_.write();
   const bool removed = std::erase_if(*entries, [&](const auto& e) { return e.id == id; }) > 0;
-  if (removed && file_.save(*entries)) forget_earlier_writes();
+  if (removed && file_.save(*entries)) file_.remove_dead_writes();
   return removed;
 }
 
@@ -56,14 +55,9 @@ bool HistoryStorage::clear_all() {
   // unannounced.
   if (!file_.save(std::vector<HistoryEntry>())) return false;
   entries->clear();
-  forget_earlier_writes();
+  file_.remove_dead_writes();
   log::info("History cleared");
   return true;
-}
-
-void HistoryStorage::forget_earlier_writes() {
-  // Another instance that died mid-write may have left the removed text behind.
-  util::remove_stale_temporaries(file_.path());
 }
 
 }  // namespace talvora::history

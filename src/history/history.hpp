@@ -30,8 +30,6 @@ class HistoryStorage {
   bool clear_all();
 
  private:
-  void forget_earlier_writes();
-
   util::StoreFile file_;
   runtime::RwLock<std::vector<HistoryEntry>> entries_;
 };

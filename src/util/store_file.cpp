@@ -19,8 +19,10 @@ StoreFile::StoreFile(std::filesystem::path path, std::string noun, std::string w
       noun_(std::move(noun)),
       write_tag_(std::move(write_tag)),
       owner_(owner) {
-  remove_stale_temporaries(path_);
+  remove_dead_writes();
 }
+
+void StoreFile::remove_dead_writes() const { remove_stale_temporaries(path_); }
 
 std::optional<std::string> StoreFile::read_text() {
   std::error_code error;

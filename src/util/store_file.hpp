@@ -34,6 +34,10 @@ class StoreFile {
     return std::nullopt;
   }
 
+  /// Removes what writes of the file left behind when their process died: after a deletion,
+  /// another instance may have died in the middle of writing the deleted data.
+  void remove_dead_writes() const;
+
   /// Moves a file that `load` refused aside now, for a store that will not write it again.
   void set_refused_file_aside();
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "util/server_url.hpp"
+#include "util/server_url_view.hpp"
 #include "util/text.hpp"
 
 namespace talvora::settings {

@@ -2,6 +2,7 @@
 
 #include <boost/url/parse.hpp>
 
+#include "util/server_url_view.hpp"
 #include "util/text.hpp"
 #include "util/unicode.hpp"
 

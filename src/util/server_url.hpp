@@ -1,6 +1,5 @@
 #pragma once
 
-#include <boost/url/url_view.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,10 +9,6 @@ namespace talvora::util {
 
 /// The refusal, for the user, of a plain-HTTP address of another machine.
 inline constexpr std::string_view kPlainRemoteServer = "远程服务器必须使用 HTTPS";
-
-/// The absolute URL, or none; also none where Boost.URL and the HTTP library would see another
-/// host.
-std::optional<boost::urls::url_view> parse_server_url(std::string_view url);
 
 /// Whether a password or token may be sent to `url`: over TLS ("https", "wss"), or in the clear
 /// ("http", "ws") only to this machine (127.0.0.0/8, ::1, "localhost").

@@ -45,15 +45,19 @@ HistoryEntry HistoryStorage::add_entry(std::string transcript, std::string respo
 bool HistoryStorage::delete_entry(std::string_view id) {
   const auto entries = entries_.write();
   const bool removed = std::erase_if(*entries, [&](const auto& e) { return e.id == id; }) > 0;
-  if (removed) file_.save(*entries);
+  if (removed && file_.save(*entries)) file_.remove_dead_writes();
   return removed;
 }
 
-void HistoryStorage::clear_all() {
+bool HistoryStorage::clear_all() {
   const auto entries = entries_.write();
+  // Memory keeps the entries that the file still holds, so that they do not return after a restart
+  // unannounced.
+  if (!file_.save(std::vector<HistoryEntry>())) return false;
   entries->clear();
-  file_.save(*entries);
+  file_.remove_dead_writes();
   log::info("History cleared");
+  return true;
 }
 
 }  // namespace talvora::history

@@ -26,7 +26,8 @@ class HistoryStorage {
                          std::optional<std::uint64_t> duration_seconds);
   /// Whether any entry had that id.
   bool delete_entry(std::string_view id);
-  void clear_all();
+  /// False when the file could not be rewritten; the entries then stay.
+  bool clear_all();
 
  private:
   util::StoreFile file_;

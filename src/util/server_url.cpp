@@ -1,5 +1,7 @@
 #include "util/server_url.hpp"
 
+#include <fmt/format.h>
+
 #include <boost/url/parse.hpp>
 
 #include "util/server_url_view.hpp"

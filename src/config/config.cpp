@@ -15,7 +15,8 @@ constexpr const char* kContentSecurityPolicy =
 
 constexpr const char* kUpdateFeed =
     "https://updates.talvora.example/api/desktop/updates/{{target}}-{{arch}}.json";
-// The maker's release key (minisign key id 47B5BD1DA071D609); tools/release signs with its secret half.
+// The maker's release key (minisign key id 47B5BD1DA071D609); tools/release signs with its secret
+// half.
 constexpr const char* kUpdatePublicKey =
     "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgNDdCNUJEMURBMDcxRDYwOQpSV1FKMW5HZ0hi"
     "MjFSK2NJaWI3MlcyUU1QMXZMbWRLeFhEUHExbWxqMVZ1UGNpcGZmcmVyS01KMAo=";

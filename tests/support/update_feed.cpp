@@ -66,7 +66,8 @@ Json UpdateFeed::offer(const std::string& version, const std::filesystem::path& 
   if (how.edit) how.edit(record);
 
   server_.control("release");
-  server_.control("override", {{"path", feed_path()}, {"status", 200}, {"body", json::compact(record)}});
+  server_.control("override",
+                  {{"path", feed_path()}, {"status", 200}, {"body", json::compact(record)}});
   server_.control("override", {{"path", "/downloads/" + name},
                                {"status", 200},
                                {"body_file", package},

@@ -36,9 +36,11 @@ constexpr std::string_view kArch =
 #endif
 
 std::string feed_url(std::string url) {
-  for (const auto& [name, value] : {std::pair{std::string_view("{{target}}"), std::string_view("linux")},
-                                    {"{{arch}}", kArch}}) {
-    for (auto at = url.find(name); at != std::string::npos; at = url.find(name, at + value.size())) {
+  for (const auto& [name, value] :
+       {std::pair{std::string_view("{{target}}"), std::string_view("linux")},
+        {"{{arch}}", kArch}}) {
+    for (auto at = url.find(name); at != std::string::npos;
+         at = url.find(name, at + value.size())) {
       url.replace(at, name.size(), value);
     }
   }
@@ -65,7 +67,8 @@ Result<std::optional<FoundUpdate>> Updater::check() const {
   std::string failures;
   for (const std::string& endpoint : config_.endpoints) {
     const std::string url = feed_url(endpoint);
-    const auto text = fetch_https({.url = url, .time_limit = kFeedTimeLimit, .max_bytes = kMaxFeedBytes});
+    const auto text =
+        fetch_https({.url = url, .time_limit = kFeedTimeLimit, .max_bytes = kMaxFeedBytes});
     auto found = text ? read_feed(*text) : std::unexpected(text.error());
     if (!found) {
       failures += fmt::format("{}{}: {}", failures.empty() ? "" : "; ", url, found.error());
@@ -76,7 +79,8 @@ Result<std::optional<FoundUpdate>> Updater::check() const {
     if (*offered <= *running) return std::nullopt;
     return std::move(*found);
   }
-  return fail("no update feed could be read: {}", failures.empty() ? "none is configured" : failures);
+  return fail("no update feed could be read: {}",
+              failures.empty() ? "none is configured" : failures);
 }
 
 Result<std::string> Updater::download(const UpdateRecord& update,

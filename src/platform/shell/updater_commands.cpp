@@ -46,7 +46,10 @@ DownloadEvents progress_to(std::shared_ptr<Channel> channel) {
           [channel](std::size_t bytes) {
             channel->send({{"event", "Progress"}, {"data", {{"chunkLength", bytes}}}});
           },
-      .finished = [channel] { channel->send({{"event", "Finished"}}); },
+      .finished =
+          [channel] {
+            channel->send({{"event", "Finished"}});
+          },
   };
 }
 
@@ -67,8 +70,8 @@ Reply check(const Plugin& plugin, const Request&) {
 
 Reply download(const Plugin& plugin, const Request& request) {
   const auto update = update_of(plugin, request, "rid");
-  auto package = plugin.updater->download(update->record,
-                                          progress_to(std::make_shared<Channel>(request, "onEvent")));
+  auto package = plugin.updater->download(
+      update->record, progress_to(std::make_shared<Channel>(request, "onEvent")));
   if (!package) return failed("The update download failed", package.error());
   return plugin.resources->add(std::make_shared<const Package>(std::move(*package)));
 }

@@ -42,7 +42,7 @@ class Transfer {
   /// The status, or why no answer came; the body is in `body`.
   Result<long> run(const std::string& url) {
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
-                                                                    curl_easy_cleanup);
+                                                                   curl_easy_cleanup);
     curl_ = curl.get();
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "https");

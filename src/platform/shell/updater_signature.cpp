@@ -104,7 +104,8 @@ Result<Signature> read_signature(std::string_view base64) {
 }
 
 bool verifies(const unsigned char* signature, std::string_view message, const PublicKey& key) {
-  return crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(message.data()),
+  return crypto_sign_verify_detached(signature,
+                                     reinterpret_cast<const unsigned char*>(message.data()),
                                      message.size(), key.key.data()) == 0;
 }
 
@@ -132,8 +133,9 @@ Result<> verify_minisign(std::string_view data, std::string_view signature_base6
   std::array<unsigned char, crypto_generichash_BYTES_MAX> hash{};
   std::string_view signed_data = data;
   if (signature->prehashed) {
-    crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(data.data()),
-                       data.size(), nullptr, 0);
+    crypto_generichash(hash.data(), hash.size(),
+                       reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr,
+                       0);
     signed_data = {reinterpret_cast<const char*>(hash.data()), hash.size()};
   }
   if (!verifies(signature->signature.data(), signed_data, *key)) {

@@ -22,7 +22,8 @@ Result<unsigned long long> number(std::string_view part) {
   unsigned long long value = 0;
   const bool leading_zero = part.size() > 1 && part.front() == '0';
   const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-  if (!is_numeric(part) || leading_zero || error != std::errc() || end != part.data() + part.size()) {
+  if (!is_numeric(part) || leading_zero || error != std::errc() ||
+      end != part.data() + part.size()) {
     return fail("not a version number: \"{}\"", std::string(part));
   }
   return value;
@@ -35,7 +36,8 @@ std::strong_ordering compare_identifiers(const std::string& a, const std::string
     if (a.size() != b.size()) return a.size() <=> b.size();
     return a.compare(b) <=> 0;
   }
-  if (a_numeric != b_numeric) return a_numeric ? std::strong_ordering::less : std::strong_ordering::greater;
+  if (a_numeric != b_numeric)
+    return a_numeric ? std::strong_ordering::less : std::strong_ordering::greater;
   return a.compare(b) <=> 0;
 }
 
@@ -51,7 +53,8 @@ Result<SemanticVersion> SemanticVersion::parse(std::string_view text) {
   const auto numbers = util::split(core, '.');
   if (numbers.size() != 3) return fail("not a semantic version: \"{}\"", std::string(whole));
   SemanticVersion version;
-  for (auto [field, part] : {std::pair{&version.major, numbers[0]}, {&version.minor, numbers[1]},
+  for (auto [field, part] : {std::pair{&version.major, numbers[0]},
+                             {&version.minor, numbers[1]},
                              {&version.patch, numbers[2]}}) {
     const auto value = number(part);
     if (!value) return fail("not a semantic version: \"{}\"", std::string(whole));
@@ -70,14 +73,15 @@ Result<SemanticVersion> SemanticVersion::parse(std::string_view text) {
 }
 
 std::strong_ordering SemanticVersion::operator<=>(const SemanticVersion& other) const {
-  if (const auto order = std::tie(major, minor, patch) <=> std::tie(other.major, other.minor, other.patch);
+  if (const auto order =
+          std::tie(major, minor, patch) <=> std::tie(other.major, other.minor, other.patch);
       order != 0) {
     return order;
   }
   if (pre_release.empty() || other.pre_release.empty()) {
     return other.pre_release.size() == pre_release.size() ? std::strong_ordering::equal
-           : pre_release.empty()                           ? std::strong_ordering::greater
-                                                           : std::strong_ordering::less;
+           : pre_release.empty()                          ? std::strong_ordering::greater
+                                                          : std::strong_ordering::less;
   }
   return std::lexicographical_compare_three_way(pre_release.begin(), pre_release.end(),
                                                 other.pre_release.begin(), other.pre_release.end(),

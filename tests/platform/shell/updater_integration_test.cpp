@@ -75,7 +75,8 @@ TEST_F(UpdaterTest, FindsDownloadsVerifiesAndInstallsANewerBuild) {
   EXPECT_EQ(Json((*update)->raw), offered);
 
   Report report;
-  const auto installed_update = updater().download_and_install((*update)->record, report.events_into());
+  const auto installed_update =
+      updater().download_and_install((*update)->record, report.events_into());
   ASSERT_TRUE(installed_update) << installed_update.error();
   EXPECT_THAT(report.events, ElementsAre("Started", "Finished"));
   EXPECT_EQ(report.length, std::filesystem::file_size(new_build()));
@@ -123,9 +124,8 @@ TEST_F(UpdaterTest, RefusesAPackageThatIsNotTheMakersAndKeepsTheRunningBuild) {
 
 TEST_F(UpdaterTest, OffersOnlyAVersionNewerThanTheRunningOne) {
   const std::pair<const char*, bool> cases[] = {
-      {"0.1.1", false},       {"0.1.0", false}, {"0.0.9", false},
-      {"0.1.1+build.7", false}, {"0.1.1-rc.1", false}, {"0.1.2-rc.1", true},
-      {"v0.1.2", true},       {"1.0.0", true},
+      {"0.1.1", false},      {"0.1.0", false},     {"0.0.9", false}, {"0.1.1+build.7", false},
+      {"0.1.1-rc.1", false}, {"0.1.2-rc.1", true}, {"v0.1.2", true}, {"1.0.0", true},
   };
   for (const auto& [version, newer] : cases) {
     feed.offer(version, new_build());
@@ -144,9 +144,14 @@ TEST_F(UpdaterTest, RefusesASecondInstallationWhileOneRuns) {
   feed.offer("0.2.0", new_build(), {.stall = true});
   const auto update = found();
   auto shared = updater();
-  auto first = std::async(std::launch::async, [&] { return shared.download_and_install(update, {}); });
+  auto first =
+      std::async(std::launch::async, [&] { return shared.download_and_install(update, {}); });
   ASSERT_TRUE(test::eventually([&] {
-    return feed.server().query("requests").back()["path"].get<std::string>().starts_with("/downloads/");
+    return feed.server()
+        .query("requests")
+        .back()["path"]
+        .get<std::string>()
+        .starts_with("/downloads/");
   }));
 
   const auto second = shared.download_and_install(update, {});
@@ -174,9 +179,9 @@ TEST_F(UpdaterTest, FollowsNoRedirectToAnotherHostNorToPlainHttp) {
   auto record = feed.offer("0.2.0", new_build());
   const std::string package_url = record["url"];
   const std::string path = package_url.substr(package_url.find("/downloads/"));
-  for (const std::string& elsewhere : std::vector<std::string>
-       {util::replace_all(package_url, "localhost", "127.0.0.1"),
-        util::replace_all(package_url, "https:", "http:")}) {
+  for (const std::string& elsewhere :
+       std::vector<std::string>{util::replace_all(package_url, "localhost", "127.0.0.1"),
+                                util::replace_all(package_url, "https:", "http:")}) {
     feed.server().control("override", {{"path", "/moved"},
                                        {"status", 302},
                                        {"headers", {{"Location", elsewhere}}},
@@ -187,10 +192,9 @@ TEST_F(UpdaterTest, FollowsNoRedirectToAnotherHostNorToPlainHttp) {
     EXPECT_THAT(refused.error(), HasSubstr("redirects to another host")) << elsewhere;
   }
 
-  feed.server().control("override", {{"path", "/moved"},
-                                     {"status", 307},
-                                     {"headers", {{"Location", path}}},
-                                     {"times", 1}});
+  feed.server().control(
+      "override",
+      {{"path", "/moved"}, {"status", 307}, {"headers", {{"Location", path}}}, {"times", 1}});
   EXPECT_TRUE(updater().download(json::read<UpdateRecord>(record.dump()).value(), {}));
 }
 

@@ -92,7 +92,8 @@ Result<std::string> Updater::download(const UpdateRecord& update,
                               .on_chunk = events.progress});
   if (!package) return fail("the package could not be downloaded: {}", package.error());
   events.finished();
-  if (auto verified = verify_minisign(*package, update.signature, config_.pubkey); !verified) {
+  if (!update.signature) return fail("the package is refused: the feed gives no signature");
+  if (auto verified = verify_minisign(*package, *update.signature, config_.pubkey); !verified) {
     return fail("the package is refused: {}", verified.error());
   }
   return package;

@@ -18,8 +18,9 @@ struct UpdateRecord {
   std::string version;
   /// Where the package is, over HTTPS.
   std::string url;
-  /// The base64 form of the package's minisign signature file.
-  std::string signature;
+  /// The base64 form of the package's minisign signature file. A feed without one is still read,
+  /// so that the refusal comes where the user expects it: at the download.
+  std::optional<std::string> signature;
   std::optional<std::string> notes;
   std::optional<std::string> pub_date;
 

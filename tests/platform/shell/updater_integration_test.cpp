@@ -100,7 +100,11 @@ TEST_F(UpdaterTest, RefusesAPackageThatIsNotTheMakersAndKeepsTheRunningBuild) {
   const test::SigningKey stranger;
   const auto flip_a_byte = [](std::string& package) { package[1000] ^= 1; };
   const auto append_a_byte = [](std::string& package) { package += '\n'; };
-  const auto cut_signature = [](Json& record) { record["signature"] = ""; };
+  const auto empty_signature = [](Json& record) { record["signature"] = ""; };
+  const auto no_signature = [](Json& record) { record.erase("signature"); };
+  const auto plain_http = [](Json& record) {
+    record["url"] = util::replace_all(record["url"].get<std::string>(), "https:", "http:");
+  };
   const auto lose_trusted_comment = [](Json& record) {
     auto file = test::run({"base64", "-d"}, record["signature"].get<std::string>()).output;
     file.replace(file.find("\ntrusted comment: ") + 18, 7, "someone");
@@ -110,7 +114,9 @@ TEST_F(UpdaterTest, RefusesAPackageThatIsNotTheMakersAndKeepsTheRunningBuild) {
       {"a changed byte", {.tamper = flip_a_byte}, "does not match its signature"},
       {"an added byte", {.legacy_signature = true, .tamper = append_a_byte}, "does not match"},
       {"another key", {.signer = &stranger}, "was signed with key"},
-      {"no signature", {.edit = cut_signature}, "not a minisign signature"},
+      {"an empty signature", {.edit = empty_signature}, "not a minisign signature"},
+      {"no signature", {.edit = no_signature}, "gives no signature"},
+      {"a package over plain HTTP", {.edit = plain_http}, "not an HTTPS URL"},
       {"a changed trusted comment", {.edit = lose_trusted_comment}, "trusted comment"},
   };
   for (const auto& [name, offer, reason] : cases) {

@@ -53,6 +53,13 @@ Result<FoundUpdate> read_feed(const std::string& text) {
   return FoundUpdate{std::move(*record), OrderedJson::parse(text)};
 }
 
+/// A system-wide installation belongs to the package manager, which the user may not overrule.
+Result<> can_write_in(const std::filesystem::path& directory) {
+  if (access(directory.c_str(), W_OK) == 0) return {};
+  return fail("cannot install the update in {}: the directory is not writable: {}",
+              directory.string(), util::errno_text());
+}
+
 }  // namespace
 
 Updater::Updater(UpdaterConfig config, std::string current_version,
@@ -108,6 +115,8 @@ Result<> Updater::install(const std::string& package) {
 Result<> Updater::download_and_install(const UpdateRecord& update, const DownloadEvents& events) {
   const std::unique_lock lock(installing_, std::try_to_lock);
   if (!lock) return fail("another installation is running");
+  // Before a download that could not be put in place anyway.
+  if (auto writable = can_write_in(executable_.parent_path()); !writable) return writable;
   const auto package = download(update, events);
   if (!package) return std::unexpected(package.error());
   return write_in_place(*package);
@@ -127,7 +136,7 @@ Result<> Updater::write_in_place(const std::string& package) {
   struct stat status {};
   if (!current || fstat(current.get(), &status) != 0) return failed("reading the program:");
   if (flock(current.get(), LOCK_EX | LOCK_NB) != 0) return fail("another installation is running");
-  if (access(directory.c_str(), W_OK) != 0) return failed("the directory is not writable:");
+  if (auto writable = can_write_in(directory); !writable) return writable;
 
   std::string temporary = (directory / ".talvora-update-XXXXXX").string();
   const util::FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));

@@ -5,10 +5,9 @@
 #include <sstream>
 
 #include "api_client/api_client.hpp"
-#include "network/websocket_client.hpp"
 #include "runtime/runtime.hpp"
 #include "support/audio.hpp"
-#include "support/speech.hpp"
+#include "support/speaker.hpp"
 #include "support/wait.hpp"
 #include "util/unicode.hpp"
 
@@ -17,10 +16,10 @@ namespace {
 
 using protocol::Bytes;
 using runtime::block_on;
+using test::as_pcm;
+using test::Speaker;
 using testing::ElementsAre;
 using testing::Pair;
-
-using Answers = std::vector<std::pair<std::string, std::string>>;
 
 std::vector<std::string> words_of(const std::string& text) {
   std::istringstream stream(util::to_lower(text));
@@ -48,104 +47,6 @@ std::size_t word_errors(const std::string& heard, const std::string& said) {
   }
   return row[b.size()];
 }
-
-std::vector<Bytes> as_pcm(const std::vector<std::int16_t>& samples) {
-  std::vector<Bytes> chunks;
-  for (std::size_t at = 0; at < samples.size(); at += 320) {
-    const std::size_t count = std::min<std::size_t>(320, samples.size() - at);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples.data() + at);
-    chunks.emplace_back(bytes, bytes + 2 * count);
-  }
-  return chunks;
-}
-
-/// One connection to the speech side, with an account of its own so that its record is known.
-class Speaker {
- public:
-  Speaker(const test::LocalServer& server, std::string email)
-      : server_(server), email_(std::move(email)), client_({test::SpeechSide(server).url()}) {
-    client_.set_token(server.control("account", {{"email", email_}})["access_token"]);
-    block_on(client_.connect()).value();
-  }
-
-  void start(const std::string& encoding, std::uint32_t sample_rate = 16'000,
-             const Json& corrections = Json::object()) {
-    protocol::RecordingContext context{
-        .audio_context = {.sample_rate = sample_rate,
-                          .channels = 1,
-                          .encoding = encoding,
-                          .chunk_duration_ms = 20},
-        .asr_context = {.language = "zh"},
-        .vocabulary_context = protocol::VocabularyContext{.corrections = corrections,
-                                                          .abbreviations = Json::object()},
-    };
-    block_on(client_.start_recording(context));
-  }
-
-  /// Sends at the pace of a microphone, or else at once.
-  void send(const std::vector<Bytes>& chunks, bool in_real_time = false) {
-    auto next = std::chrono::steady_clock::now();
-    for (const Bytes& chunk : chunks) {
-      if (in_real_time) std::this_thread::sleep_until(next += std::chrono::milliseconds(20));
-      block_on(client_.send_audio_chunk(chunk));
-    }
-  }
-
-  void send_frame(const protocol::BinaryMessage& frame) { block_on(client_.send_binary(frame)); }
-
-  void stop() { block_on(client_.stop_recording()); }
-
-  /// The type and text (or message) of each message that the server has sent.
-  Answers answers() const {
-    Answers answers;
-    const Json events = sent();
-    for (const Json& event : events) {
-      if (event["kind"] != "text") continue;
-      const Json message = Json::parse(event["text"].get<std::string>());
-      const Json& data = message["data"];
-      answers.emplace_back(message["type"], data.value("text", data.value("message", "")));
-    }
-    return answers;
-  }
-
-  /// Waits for the final text or an error, and gives the last answer.
-  std::pair<std::string, std::string> outcome() const {
-    test::wait_until("the server answers " + email_, [&] {
-      const Answers all = answers();
-      return std::ranges::any_of(all, [](const auto& answer) {
-        return answer.first == "ai_complete" || answer.first == "error";
-      });
-    });
-    return answers().back();
-  }
-
-  /// How many transcripts came before the stop was read.
-  std::size_t transcripts_while_speaking() const {
-    std::int64_t stopped = 0;
-    const Json received = record()["received"];
-    for (const Json& event : received) {
-      if (event.value("type", Json()) == "stop_recording") stopped = event["time_ns"];
-    }
-    const Json events = sent();
-    return std::ranges::count_if(events, [&](const Json& event) {
-      return event["kind"] == "text" && event["text"].get<std::string>().contains("transcript") &&
-             event["time_ns"] < stopped;
-    });
-  }
-
- private:
-  Json record() const {
-    for (Json& record : server_.query("speech/connections")) {
-      if (record["email"] == email_) return record;
-    }
-    throw std::runtime_error("no connection of " + email_);
-  }
-  Json sent() const { return record()["sent"]; }
-
-  const test::LocalServer& server_;
-  std::string email_;
-  network::WebSocketClient client_;
-};
 
 TEST(LocalServerRecognition, StreamedSpeechBecomesItsWordsAsItIsSpoken) {
   const test::LocalServer server;

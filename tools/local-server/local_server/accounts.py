@@ -99,10 +99,14 @@ class Accounts:
 
     def record(self):
         emails = {id(account): email for email, account in self._by_email.items()}
+
+        def owners(tokens):
+            return {key: emails[id(account)] for key, account in tokens.items()}
+
         return {
             "accounts": [account.record() for account in self._by_email.values()],
-            "access_tokens": {key: emails[id(account)] for key, account in self._by_access_token.items()},
-            "refresh_tokens": {key: emails[id(account)] for key, account in self._by_refresh_token.items()},
+            "access_tokens": owners(self._by_access_token),
+            "refresh_tokens": owners(self._by_refresh_token),
         }
 
     @classmethod
@@ -111,8 +115,9 @@ class Accounts:
         for each in record["accounts"]:
             account = Account.from_record(each)
             accounts._by_email[account.profile["email"]] = account
-        accounts._by_access_token = {key: accounts._by_email[email]
-                                     for key, email in record["access_tokens"].items()}
-        accounts._by_refresh_token = {key: accounts._by_email[email]
-                                      for key, email in record["refresh_tokens"].items()}
+        def accounts_of(owners):
+            return {key: accounts._by_email[email] for key, email in owners.items()}
+
+        accounts._by_access_token = accounts_of(record["access_tokens"])
+        accounts._by_refresh_token = accounts_of(record["refresh_tokens"])
         return accounts

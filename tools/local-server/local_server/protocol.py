@@ -70,7 +70,8 @@ class ProtocolChecker:
         complete = isinstance(context, dict) and all(
             isinstance(context.get(key), dict) for key in REQUIRED_CONTEXTS)
         if self._expect(complete, "start_recording lacks a required context"):
-            self._expect(context["audio_context"].get("encoding") in ENCODINGS, "unknown audio encoding")
+            encoding = context["audio_context"].get("encoding")
+            self._expect(encoding in ENCODINGS, "unknown audio encoding")
         self.dictation = Dictation(context if isinstance(context, dict) else {})
         self.recording = True
 

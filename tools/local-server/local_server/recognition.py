@@ -1,4 +1,4 @@
-"""The default speech side: it recognises what the client says and answers as the real server does."""
+"""The default speech side: it recognises what the client says, as the real server would."""
 
 import asyncio
 import time
@@ -38,10 +38,13 @@ class Recognition:
         return [lambda connection: self._listener(connection).stop()]
 
     def on_stray_audio(self):
-        return [lambda connection: self._listener(connection).refuse("Audio before start_recording")]
+        return [self._refusal("Audio before start_recording")]
 
     def on_malformed_frame(self, problem):
-        return [lambda connection: self._listener(connection).refuse(f"Malformed audio frame: {problem}")]
+        return [self._refusal(f"Malformed audio frame: {problem}")]
+
+    def _refusal(self, message):
+        return lambda connection: self._listener(connection).refuse(message)
 
     def _listener(self, connection):
         if connection.listener is None:

@@ -28,14 +28,21 @@ def load(path):
 
 
 def save(path, accounts):
-    """Replaces the file at once, readable by the user alone."""
-    descriptor, temporary = tempfile.mkstemp(dir=path.parent, prefix=f".{path.name}.")
+    """Replaces the file at once, readable by the user alone. A failure is told, not raised: the
+    request that made the change has succeeded all the same."""
+    try:
+        descriptor, temporary = tempfile.mkstemp(dir=path.parent, prefix=f".{path.name}.")
+    except OSError as error:
+        print(f"local server: cannot save the accounts: {error}", file=sys.stderr)
+        return
     try:
         with os.fdopen(descriptor, "w") as file:
             json.dump(accounts.record(), file, ensure_ascii=False, indent=2)
             file.flush()
             os.fsync(file.fileno())
         os.replace(temporary, path)
-    except BaseException:
-        os.unlink(temporary)
-        raise
+    except OSError as error:
+        print(f"local server: cannot save the accounts: {error}", file=sys.stderr)
+    finally:
+        if os.path.exists(temporary):
+            os.unlink(temporary)

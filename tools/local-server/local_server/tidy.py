@@ -49,5 +49,7 @@ def _replace(text, replacements):
     # Longest first, and in one pass, so that no replacement is itself replaced again.
     terms = sorted(replacements, key=len, reverse=True)
     pattern = "|".join(r"\s+".join(map(re.escape, term.split(" "))) for term in terms)
-    return re.sub(rf"(?<!\w)(?:{pattern})(?!\w)",
-                  lambda match: replacements.get(_words(match.group()), match.group()), text, flags=re.IGNORECASE)
+    def replacement(match):
+        return replacements.get(_words(match.group()), match.group())
+
+    return re.sub(rf"(?<!\w)(?:{pattern})(?!\w)", replacement, text, flags=re.IGNORECASE)

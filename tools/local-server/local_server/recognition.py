@@ -104,15 +104,15 @@ class Listener:
         self._frames += 1
         wants_words = self._frames % FRAMES_PER_TRANSCRIPT == 0
         words = await self._on_worker(self._feed, pcm, wants_words)
-        if wants_words and words and words != self._partial:
+        if self._state == "listening" and wants_words and words and words != self._partial:
             self._partial = words
             await _send(self._connection, "transcript", text=words)
 
     async def stop(self):
+        words = await self._on_worker(self._finish) if self._state == "listening" else None
         listening, self._state = self._state == "listening", "idle"
         if not listening:
             return
-        words = await self._on_worker(self._finish)
         self.dictations.append({"audio_seconds": self._audio_bytes / BYTES_PER_SECOND,
                                 "busy_seconds": self._busy_seconds})
         if words and words != self._partial:
@@ -132,7 +132,12 @@ class Listener:
         self._worker.shutdown(wait=False)
 
     async def _on_worker(self, function, *arguments):
-        return await asyncio.get_running_loop().run_in_executor(self._worker, function, *arguments)
+        """The function's result; a failure of the decoder refuses the rest of the dictation."""
+        loop = asyncio.get_running_loop()
+        try:
+            return await loop.run_in_executor(self._worker, function, *arguments)
+        except Exception as error:  # PocketSphinx gives RuntimeErrors without much of a text.
+            await self.refuse(f"Speech recognition failed: {error!r}")
 
     # These run on the worker.
 

@@ -77,18 +77,6 @@ std::pair<std::string, std::string> Speaker::outcome() const {
   return answers().back();
 }
 
-std::size_t Speaker::transcripts_while_speaking() const {
-  const Json events = record();
-  std::int64_t stopped = 0;
-  for (const Json& event : events["received"]) {
-    if (event.value("type", Json()) == "stop_recording") stopped = event["time_ns"];
-  }
-  return std::ranges::count_if(events["sent"], [&](const Json& event) {
-    return event["kind"] == "text" && event["text"].get<std::string>().contains("transcript") &&
-           event["time_ns"] < stopped;
-  });
-}
-
 Json Speaker::record() const {
   for (Json& record : server_.query("speech/connections")) {
     if (record["email"] == email_) return record;

@@ -31,8 +31,6 @@ class Speaker {
   Answers answers() const;
   /// Waits for the final text or an error, and gives the last answer.
   std::pair<std::string, std::string> outcome() const;
-  /// How many transcripts went out before the last stop was read.
-  std::size_t transcripts_while_speaking() const;
 
   /// The server's record of the connection.
   Json record() const;

@@ -80,8 +80,13 @@ TEST(LocalServerRecognition, StreamedSpeechBecomesItsWordsAsItIsSpoken) {
     EXPECT_LE(word_errors(text, sentences[i].words), 1u) << text;
     EXPECT_TRUE(std::isupper(text.front())) << text;
     EXPECT_EQ(text.back(), '.');
-    EXPECT_THAT(speakers[i]->answers(), testing::Contains(Pair("ai_delta", text)));
-    EXPECT_GE(speakers[i]->transcripts_while_speaking(), 2u);
+    // The words so far, as they grew, then the final text.
+    const auto answers = speakers[i]->answers();
+    ASSERT_GE(answers.size(), 4u);
+    EXPECT_THAT(std::vector(answers.end() - 2, answers.end()),
+                ElementsAre(Pair("ai_delta", text), Pair("ai_complete", text)));
+    EXPECT_TRUE(std::all_of(answers.begin(), answers.end() - 2,
+                            [](const auto& answer) { return answer.first == "transcript"; }));
   }
 }
 

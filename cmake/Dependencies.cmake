@@ -13,6 +13,7 @@ pkg_check_modules(system REQUIRED IMPORTED_TARGET
   libcurl
   libplist-2.0
   libsecret-1
+  libsodium
   openssl
   opus
   webkit2gtk-4.1

@@ -2,6 +2,7 @@
 
 #include "api_client/operation.hpp"
 #include "platform/log/log.hpp"
+#include "util/server_url.hpp"
 #include "util/text.hpp"
 
 namespace talvora::api_client {
@@ -67,6 +68,10 @@ Task<std::expected<Answer, ApiError>> ApiClient::exchange(const Operation& opera
     request.bearer_token = co_await get_token();
     if (!request.bearer_token) co_return failure("未登录");
   }
+  if ((operation.bearer || !operation.secret.empty()) &&
+      !util::carries_credentials_safely(request.url)) {
+    co_return failure(std::string(util::kPlainRemoteServer));
+  }
 
   if (!operation.start_line.empty()) log::debug("{}", operation.start_line);
   const auto response = co_await client_.send(request);
@@ -94,8 +99,7 @@ Task<Result<LoginResponse>> ApiClient::email_login(std::string email, std::strin
                             .secret = password,
                             .context = "登录失败",
                             .start_line = "Logging in with email: " + email,
-                            .refusal_line = "Login failed",
-                            .logs_status = true};
+                            .refusal_line = "Login failed"};
   auto answer = co_await call<LoginResponse>(operation);
   if (answer) log::info("Login successful for: {}", email);
   co_return answer;
@@ -109,8 +113,7 @@ Task<Result<LoginResponse>> ApiClient::register_account(std::string email, std::
                             .secret = password,
                             .context = "注册失败",
                             .start_line = "Registering with email: " + email,
-                            .refusal_line = "Registration failed",
-                            .logs_status = true};
+                            .refusal_line = "Registration failed"};
   auto answer = co_await call<LoginResponse>(operation);
   if (answer) log::info("Registration successful for: {}", email);
   co_return answer;
@@ -124,15 +127,11 @@ Task<std::expected<LoginResponse, ApiError>> ApiClient::refresh_token(std::strin
                             .bearer = false,
                             .secret = refresh_token,
                             .context = "Token 刷新失败",
+                            .error_is_logged = true,
                             .start_line = "Refreshing token",
                             .refusal_line = "Token refresh failed"};
   auto answer = co_await exchange<LoginResponse>(operation);
-  if (answer) {
-    log::info("Token refresh successful");
-  } else {
-    // This error goes to the log, not to the user.
-    answer.error().message = without_secret(answer.error().message, refresh_token);
-  }
+  if (answer) log::info("Token refresh successful");
   co_return answer;
 }
 
@@ -178,8 +177,7 @@ Task<Result<UserPreferenceResponse>> ApiClient::update_user_preferences(
                             .context = "更新偏好失败",
                             .prefers_detail = true,
                             .start_line = "Updating user preferences: " + debug_form(update),
-                            .refusal_line = "Update user preferences failed",
-                            .logs_status = true};
+                            .refusal_line = "Update user preferences failed"};
   auto answer = co_await call<UserPreferenceResponse>(operation);
   if (answer) log::info("User preferences updated successfully");
   co_return answer;

@@ -23,18 +23,18 @@ struct Operation {
   std::string_view context;
   /// Whether the "detail" of a refusal stands for its whole body.
   bool prefers_detail = false;
+  /// Whether the error goes to the log rather than to the user, and so carries what the log line
+  /// does in place of the body.
+  bool error_is_logged = false;
 
   /// The log line before the request, if any.
   std::string start_line;
   /// Leads the log line of a refusal, if there is to be one.
   std::string_view refusal_line;
-  bool logs_status = false;
 };
 
-/// For a text that will be logged: some servers quote what they refuse.
-std::string without_secret(std::string_view text, const std::string& secret);
-
-/// Logs an answer whose status is no success and makes the operation's error of it.
+/// Logs an answer whose status is no success, with its status and its "detail" only, and makes
+/// the operation's error of it.
 ApiError refusal(const Operation& operation, const http::Request& request,
                  const http::Response& response);
 

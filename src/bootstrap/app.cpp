@@ -1,6 +1,7 @@
 #include "bootstrap/app.hpp"
 
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -17,6 +18,7 @@
 #include "power_mode_watcher/power_mode_watcher.hpp"
 #include "runtime/runtime.hpp"
 #include "util/exit.hpp"
+#include "util/files.hpp"
 
 namespace talvora::app {
 namespace {
@@ -87,6 +89,10 @@ void run() {
   // A peer or a tool that has gone is an error of that one write, not the end of the program.
   std::signal(SIGPIPE, SIG_IGN);
   shell::prepare_environment();
+  // What this process and WebKit's processes create is the user's alone, and so is what an
+  // earlier run left with wider permissions.
+  ::umask(077);
+  util::restrict_to_owner(build_app_data_dir());
 
   if (auto logging = log::install_file_logger(build_app_data_dir() / "logs"); !logging) {
     util::exit_fatally(logging.error());

@@ -4,7 +4,6 @@
 
 #include "api_client/api_client.hpp"
 #include "application/services/auth_service.hpp"
-#include "application/services/connection_service.hpp"
 #include "platform/log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "token_storage/token_storage.hpp"
@@ -37,6 +36,8 @@ Task<SignInReply> login(const App& app, const AppState& state, std::string email
     co_return fail(valid.error());
   }
   log::info("Login attempt for: {}", util::trim(email));
+  // A change of server meanwhile would leave this server's tokens for the next one.
+  const auto one_change = co_await state.connect_lock->lock();
   const auto answer = co_await state.api_client->email_login(email, password);
   if (!answer) co_return fail(answer.error());
 
@@ -52,6 +53,7 @@ Task<SignInReply> register_account(const App& app, const AppState& state, std::s
   if (const auto valid = validate_credentials(email, password); !valid) {
     co_return fail(valid.error());
   }
+  const auto one_change = co_await state.connect_lock->lock();
   const auto answer = co_await state.api_client->register_account(email, password);
   if (!answer) co_return fail(answer.error());
 
@@ -63,8 +65,7 @@ Task<SignInReply> register_account(const App& app, const AppState& state, std::s
 Task<> logout(const App& app, const AppState& state) {
   // An attempt under way would otherwise store its client and its refreshed tokens afterwards.
   const auto no_attempt = co_await state.connect_lock->lock();
-  co_await connection_service::disconnect_client(state);
-  co_await auth_service::clear_auth_state_and_emit(app, state);
+  co_await auth_service::sign_out_locally(app, state);
 }
 
 Task<Json> get_auth_state(const AppState& state) {

@@ -32,9 +32,10 @@ bool delete_history_entry(const AppState& state, const App& app, const std::stri
   return removed;
 }
 
-void clear_history(const AppState& state, const App& app) {
-  state.history->clear_all();
+Result<> clear_history(const AppState& state, const App& app) {
+  if (!state.history->clear_all()) return fail("清空历史记录失败");
   emitter::emit_history_updated(app);
+  return {};
 }
 
 }  // namespace

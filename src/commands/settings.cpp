@@ -1,9 +1,13 @@
 #include "commands/settings.hpp"
 
+#include "api_client/api_client.hpp"
+#include "application/services/auth_service.hpp"
 #include "application/services/settings_service.hpp"
 #include "audio/input_devices.hpp"
 #include "settings/settings.hpp"
+#include "settings/validation.hpp"
 #include "ui_events/emitter.hpp"
+#include "util/server_url.hpp"
 
 namespace talvora::commands::settings {
 namespace {
@@ -12,8 +16,16 @@ using talvora::settings::AppSettings;
 
 AppSettings get_settings(const AppState& state) { return state.settings->get(); }
 
-Result<> set_server_url(const AppState& state, std::string url) {
-  return state.settings->set_server_url(std::move(url));
+/// Tokens belong to the server that issued them: another one first signs the user out.
+Task<Result<>> set_server_url(const App& app, const AppState& state, std::string url) {
+  if (auto valid = talvora::settings::validate_server_url(url); !valid) co_return valid;
+  const auto no_attempt = co_await state.connect_lock->lock();
+  if (util::server_of(state.settings->get().server_url) != util::server_of(url)) {
+    co_await auth_service::sign_out_locally(app, state);
+  }
+  const Result<> stored = state.settings->set_server_url(url);
+  if (stored) co_await state.api_client->set_base_url(std::move(url));
+  co_return stored;
 }
 
 Result<> set_ui_language(const AppState& state, std::string language) {

@@ -15,9 +15,11 @@ constexpr const char* kContentSecurityPolicy =
 
 constexpr const char* kUpdateFeed =
     "https://updates.talvora.example/api/desktop/updates/{{target}}-{{arch}}.json";
+// The maker's release key (minisign key id 47B5BD1DA071D609); tools/release signs with its secret
+// half.
 constexpr const char* kUpdatePublicKey =
-    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXk6IDYyNEJGOUIwRjU1RTQ5NUIK"
-    "UldSYlNWNzFzUGxMWW9OUDF0Z1FZemcxa2o0amdlbU51dnFDRTIxSG9KbWsyVmI5Z1U2SGVoQnkK";
+    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgNDdCNUJEMURBMDcxRDYwOQpSV1FKMW5HZ0hi"
+    "MjFSK2NJaWI3MlcyUU1QMXZMbWRLeFhEUHExbWxqMVZ1UGNpcGZmcmVyS01KMAo=";
 
 shell::WindowConfig recorder_panel() {
   return {

@@ -68,19 +68,23 @@ bool HistoryStorage::delete_entry(std::string_view id) {
     entries->written.erase(entries->written.begin() + at);
     removed = true;
   }
-  if (removed) save(*entries);
+  if (removed && save(*entries)) file_.remove_dead_writes();
   return removed;
 }
 
-void HistoryStorage::clear_all() {
+bool HistoryStorage::clear_all() {
   const auto entries = entries_.write();
+  // Memory keeps the entries that the file still holds, so that they do not return after a restart
+  // unannounced.
+  if (!file_.save_pretty(json::pretty_list({}))) return false;
   *entries = {};
-  save(*entries);
+  file_.remove_dead_writes();
   log::info("History cleared");
+  return true;
 }
 
-void HistoryStorage::save(const Entries& entries) {
-  file_.save_pretty(json::pretty_list(entries.written));
+bool HistoryStorage::save(const Entries& entries) {
+  return file_.save_pretty(json::pretty_list(entries.written));
 }
 
 }  // namespace talvora::history

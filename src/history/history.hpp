@@ -26,7 +26,8 @@ class HistoryStorage {
                          std::optional<std::uint64_t> duration_seconds);
   /// Whether any entry had that id.
   bool delete_entry(std::string_view id);
-  void clear_all();
+  /// False when the file could not be rewritten; the entries then stay.
+  bool clear_all();
 
  private:
   struct Entries {
@@ -36,7 +37,7 @@ class HistoryStorage {
     std::vector<std::string> written;
   };
 
-  void save(const Entries& entries);
+  bool save(const Entries& entries);
 
   util::StoreFile file_;
   runtime::RwLock<Entries> entries_;

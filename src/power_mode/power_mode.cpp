@@ -31,6 +31,7 @@ Result<> require_unique_name(const Configs& configs, const PowerModeConfig& conf
 PowerModeStorage::PowerModeStorage(const std::filesystem::path& data_dir)
     : config_file_(data_dir / "power_modes.json", "power modes"),
       session_path_(data_dir / "power_mode_session.json") {
+  util::remove_stale_temporaries(session_path_);
   if (auto loaded = config_file_.load<Configs>()) {
     log::info("Loaded {} power mode configurations", loaded->size());
     *configs_.write() = std::move(*loaded);
@@ -160,9 +161,14 @@ void PowerModeStorage::clear_abandoned_session(
   std::error_code ignored;
   if (!std::filesystem::exists(session_path_, ignored)) return;
   log::info("Found abandoned power mode session, clearing...");
-  if (const auto session = util::StoreFile(session_path_, "session").load<PowerModeSession>()) {
-    restore(session->original_settings);
+  util::StoreFile file(session_path_, "session");
+  const auto session = file.load<PowerModeSession>();
+  if (!session) {
+    // It holds the user's own settings, which someone may still want to restore by hand.
+    file.set_refused_file_aside();
+    return;
   }
+  restore(session->original_settings);
   remove_session_file();
 }
 

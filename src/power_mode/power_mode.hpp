@@ -58,7 +58,7 @@ class PowerModeStorage {
   /// Answers the snapshot, which the caller restores.
   std::optional<PowerModeSettings> end_session();
   /// Hands the snapshot of a session that an earlier run never ended to `restore`, and only then
-  /// deletes its file.
+  /// deletes its file. An unreadable file is moved aside.
   void clear_abandoned_session(const std::function<void(const PowerModeSettings&)>& restore);
 
  private:

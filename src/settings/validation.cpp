@@ -1,9 +1,10 @@
 #include "settings/validation.hpp"
 
 #include <algorithm>
-#include <boost/url/parse.hpp>
 #include <initializer_list>
 
+#include "util/server_url.hpp"
+#include "util/server_url_view.hpp"
 #include "util/text.hpp"
 
 namespace talvora::settings {
@@ -19,7 +20,7 @@ Result<> require_one_of(std::string_view value, std::initializer_list<std::strin
 
 Result<> validate_server_url(std::string_view url) {
   using boost::urls::scheme;
-  const auto parsed = boost::urls::parse_uri(url);
+  const auto parsed = util::parse_server_url(url);
   if (!parsed) return fail("无效的 URL: {}", "not a well-formed absolute URL");
   if (!parsed->port().empty() && !util::parse_port(parsed->port())) {
     return fail("无效的 URL: {}", "invalid port number");
@@ -29,6 +30,8 @@ Result<> validate_server_url(std::string_view url) {
   }
   if (!parsed->has_authority()) return fail("URL 必须包含主机名");
   if (parsed->encoded_host().empty()) return fail("主机名不能为空");
+  // Passwords and tokens go to this server, so only this machine may be spoken to in the clear.
+  if (!util::carries_credentials_safely(url)) return fail("{}", util::kPlainRemoteServer);
   return {};
 }
 

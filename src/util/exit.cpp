@@ -21,13 +21,17 @@ void exit_fatally(std::string_view message, int code) {
   exit_now(code);
 }
 
-void restart_process() {
+std::filesystem::path program_file() {
   std::error_code ignored;
   std::string program = std::filesystem::read_symlink("/proc/self/exe", ignored);
   // The kernel's mark on a file that an update has replaced.
   constexpr std::string_view kReplaced = " (deleted)";
   if (program.ends_with(kReplaced)) program.resize(program.size() - kReplaced.size());
+  return program;
+}
 
+void restart_process() {
+  const std::string program = program_file();
   std::fflush(nullptr);
   close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
   execl(program.c_str(), program.c_str(), nullptr);

@@ -1,12 +1,14 @@
 #include "util/files.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 
 #include "util/file_descriptor.hpp"
 #include "util/time.hpp"
@@ -23,6 +25,60 @@ Result<> fill_and_rename(const FileDescriptor& file, std::string_view content, c
     return fail(errno_text());
   }
   return {};
+}
+
+bool is_same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+/// Whether `name` still names the file open as `file`.
+bool still_named(const FileDescriptor& file, const fs::path& name) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(file.get(), &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+         is_same_file(opened, named);
+}
+
+/// The file that writes of `path` replace: a file that the user has linked elsewhere stays linked.
+fs::path write_target(const fs::path& path) {
+  std::error_code unresolved;
+  fs::path target = fs::canonical(path, unresolved);
+  return unresolved ? path : target;
+}
+
+/// A new temporary file beside `target`, locked for as long as it is open: the lock tells a live
+/// write from one whose process died.
+Result<FileDescriptor> create_temporary(const fs::path& target, std::string& name) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    name = target.string() + ".tmp-XXXXXX";
+    FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
+    if (!file) return fail(errno_text());
+    // Where the file system has no locks, no cleaner can take the file for stale either.
+    while (::flock(file.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+    // A cleaner may have taken it for stale between its creation and the lock.
+    if (still_named(file, name)) return file;
+  }
+  return fail("the temporary file kept disappearing");
+}
+
+/// Only a regular file of this user that no live writer holds, and only while the lock is held: a
+/// writer that has just created it finds it gone once it has its lock, and makes another.
+void remove_if_stale(const fs::path& name) {
+  const FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat status {};
+  // The lock must be on the file that is named, not on one that a writer renamed away meanwhile.
+  if (file && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+      status.st_uid == ::geteuid() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 &&
+      still_named(file, name)) {
+    ::unlink(name.c_str());
+  }
+}
+
+void remove_access_of_others(const fs::path& path, const struct stat& status) {
+  if (status.st_uid == ::geteuid() && (status.st_mode & 077) != 0) {
+    ::chmod(path.c_str(), status.st_mode & 07700);
+  }
 }
 
 // Makes a rename durable. Where the file system cannot, the content is still whole.
@@ -60,22 +116,45 @@ Result<> create_private_directories(const fs::path& directory) {
   return fail(std::move(error));
 }
 
-Result<> write_file_atomically(const fs::path& path, std::string_view content) {
-  // A file that the user has linked elsewhere stays linked.
-  std::error_code unresolved;
-  fs::path target = fs::canonical(path, unresolved);
-  if (unresolved) target = path;
+void restrict_to_owner(const fs::path& root) {
+  struct stat status {};
+  if (::stat(root.c_str(), &status) != 0) return;
+  remove_access_of_others(root, status);
+  std::error_code error;
+  const auto options = fs::directory_options::skip_permission_denied;
+  for (fs::recursive_directory_iterator entry(root, options, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (::lstat(entry->path().c_str(), &status) == 0 && !S_ISLNK(status.st_mode)) {
+      remove_access_of_others(entry->path(), status);
+    }
+  }
+}
 
-  std::string temporary = target.string() + ".tmp-XXXXXX";
-  const FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (!file) return fail(errno_text());
-  auto replaced = fill_and_rename(file, content, temporary, target);
+Result<> write_file_atomically(const fs::path& path, std::string_view content) {
+  const fs::path target = write_target(path);
+  std::string temporary;
+  const auto file = create_temporary(target, temporary);
+  if (!file) return fail(file.error());
+  auto replaced = fill_and_rename(*file, content, temporary, target);
   if (replaced) {
     sync_directory(target.parent_path());
   } else {
     ::unlink(temporary.c_str());
   }
   return replaced;
+}
+
+void remove_stale_temporaries(const fs::path& path) {
+  // The name that mkostemp makes of "<name>.tmp-XXXXXX", and nothing else.
+  static const std::regex kSuffix(R"(\.tmp-[A-Za-z0-9]{6})");
+  const fs::path target = write_target(path);
+  const std::string prefix = target.filename().string();
+  for (const auto& entry : list_directory(target.parent_path())) {
+    const std::string name = entry.filename().string();
+    if (name.starts_with(prefix) && std::regex_match(name.substr(prefix.size()), kSuffix)) {
+      remove_if_stale(entry);
+    }
+  }
 }
 
 Result<fs::path> move_aside(const fs::path& path) {

@@ -18,8 +18,16 @@ std::vector<std::filesystem::path> list_directory(const std::filesystem::path& d
 /// Creates whatever is missing of `directory`, for this user only (0700).
 Result<> create_private_directories(const std::filesystem::path& directory);
 
+/// Takes group's and others' permissions from `root` and everything of this user inside it.
+/// Symbolic links inside are left alone, and so is what they point to.
+void restrict_to_owner(const std::filesystem::path& root);
+
 /// Replaces the file (0600) in one step: after a crash it holds the old or the new content.
 Result<> write_file_atomically(const std::filesystem::path& path, std::string_view content);
+
+/// Removes the temporary files that writes of `path` left behind when their process died. Those of
+/// writes still under way, in this process or another, stay.
+void remove_stale_temporaries(const std::filesystem::path& path);
 
 /// Renames the file to "<name>.corrupt-<UTC time>" and answers that path.
 Result<std::filesystem::path> move_aside(const std::filesystem::path& path);

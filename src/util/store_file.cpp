@@ -18,7 +18,11 @@ StoreFile::StoreFile(std::filesystem::path path, std::string noun, std::string w
     : path_(std::move(path)),
       noun_(std::move(noun)),
       write_tag_(std::move(write_tag)),
-      owner_(owner) {}
+      owner_(owner) {
+  remove_dead_writes();
+}
+
+void StoreFile::remove_dead_writes() const { remove_stale_temporaries(path_); }
 
 std::optional<std::string> StoreFile::read_text() {
   std::error_code error;
@@ -46,6 +50,13 @@ bool StoreFile::write_text(std::string_view text) {
            fmt::format("{}Failed to write {} file: {}", write_tag_, noun_, written.error()));
   }
   return written.has_value();
+}
+
+void StoreFile::set_refused_file_aside() {
+  if (const auto kept = preserve_refused_file(); !kept) {
+    report(log::Level::Error,
+           fmt::format("Failed to keep the unreadable {} file: {}", noun_, kept.error()));
+  }
 }
 
 Result<> StoreFile::preserve_refused_file() {

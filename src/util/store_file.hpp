@@ -16,7 +16,8 @@ namespace talvora::util {
 class StoreFile {
  public:
   /// `noun` names the file in log lines ("Failed to read history file: …"), and `write_tag`
-  /// stands before the lines about writing.
+  /// stands before the lines about writing. Removes what writes of the file left behind when
+  /// their process died.
   StoreFile(std::filesystem::path path, std::string noun, std::string write_tag = "",
             std::source_location owner = std::source_location::current());
 
@@ -32,6 +33,13 @@ class StoreFile {
     refuse("parse", value.error());
     return std::nullopt;
   }
+
+  /// Removes what writes of the file left behind when their process died: after a deletion,
+  /// another instance may have died in the middle of writing the deleted data.
+  void remove_dead_writes() const;
+
+  /// Moves a file that `load` refused aside now, for a store that will not write it again.
+  void set_refused_file_aside();
 
   /// Writes `value` in the pretty form, creating the directory when needed.
   template <class T>

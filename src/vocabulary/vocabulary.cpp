@@ -72,6 +72,7 @@ void merge(Entries& entries, VocabularyEntry change) {
 VocabularyStorage::VocabularyStorage(const std::filesystem::path& data_dir)
     : file_(data_dir / "vocabulary.json", "vocabulary"),
       sync_path_(data_dir / "vocabulary_sync.json") {
+  util::remove_stale_temporaries(sync_path_);
   if (auto loaded = file_.load<Entries>()) {
     log::info("Loaded {} vocabulary entries", loaded->size());
     *entries_.write() = std::move(*loaded);
@@ -145,7 +146,7 @@ Result<VocabularyEntry> VocabularyStorage::update(VocabularyEntry edited) {
 bool VocabularyStorage::delete_entry(const std::string& id) {
   const auto entries = entries_.write();
   if (std::erase_if(*entries, [&](const auto& entry) { return entry.id == id; }) == 0) return false;
-  file_.save(*entries);
+  if (file_.save(*entries)) file_.remove_dead_writes();
   log::info("Deleted vocabulary entry: {}", id);
   return true;
 }
@@ -153,7 +154,7 @@ bool VocabularyStorage::delete_entry(const std::string& id) {
 void VocabularyStorage::clear() {
   const auto entries = entries_.write();
   entries->clear();
-  file_.save(*entries);
+  if (file_.save(*entries)) file_.remove_dead_writes();
   std::error_code ignored;
   std::filesystem::remove(sync_path_, ignored);
   log::info("Cleared all vocabulary entries");

@@ -118,10 +118,19 @@ TEST_F(ApiClientTest, ReportsARequestThatGetsNoAnswer) {
             "请求失败: the connection closed without an answer");
   EXPECT_EQ(requests().size(), 2);
 
-  for (const auto url : {"http://127.0.0.1:1", "", "not a url", "file:///etc/passwd#"}) {
+  block_on(client.set_base_url("http://127.0.0.1:1"));
+  EXPECT_THAT(error_of(client.get_profile()), StartsWith("请求失败: "));
+}
+
+TEST_F(ApiClientTest, SendsNoSecretInTheClearToAnotherMachine) {
+  for (const auto url : {"http://192.0.2.1", "http://127.0.0.1.example.org", "", "not a url",
+                         "file:///etc/passwd#"}) {
     block_on(client.set_base_url(url));
-    EXPECT_THAT(error_of(client.get_profile()), StartsWith("请求失败: ")) << url;
+    EXPECT_EQ(error_of(client.email_login("a@b.c", "pass\"word")), "远程服务器必须使用 HTTPS");
+    EXPECT_EQ(block_on(client.refresh_token("r")).error().message, "远程服务器必须使用 HTTPS");
+    EXPECT_EQ(error_of(client.get_profile()), "远程服务器必须使用 HTTPS") << url;
   }
+  EXPECT_THAT(requests(), IsEmpty());
 }
 
 TEST_F(ApiClientTest, GivesUpOnAStalledServer) {
@@ -148,7 +157,7 @@ TEST_F(ApiClientTest, OnlyThePreferencesUpdateShowsTheDetailAlone) {
     answer_once("/api/users/me/preferences", {{"status", status}, {"body", body}});
     EXPECT_EQ(error_of(client.update_user_preferences({.preferred_ai_model = "模\"\n"})), error);
   }
-  EXPECT_THAT(log.lines(), Contains("ERROR Update user preferences failed: 404 Not Found - plain"));
+  EXPECT_THAT(log.lines(), Contains("ERROR Update user preferences failed: 404 Not Found"));
   EXPECT_THAT(log.lines(),
               Contains(R"(DEBUG Updating user preferences: UserPreferenceUpdate { )"
                        R"(preferred_ai_provider: None, preferred_ai_model: Some("模\"\n"), )"
@@ -161,7 +170,7 @@ TEST_F(ApiClientTest, ARefreshReplacesTheTokenOnlyWhenItSucceeds) {
   EXPECT_NE(renewed.access_token, account["access_token"]);
 
   const ApiError refused = refresh().error();
-  EXPECT_EQ(refused.message, R"(Token 刷新失败: {"detail":"Invalid refresh token"})");
+  EXPECT_EQ(refused.message, "Token 刷新失败: 401 Unauthorized - Invalid refresh token");
   EXPECT_EQ(refused.status, 401);
 
   answer_once("/api/auth/refresh", {{"status", 200}, {"body", R"({"access_token":"half"})"}});
@@ -169,19 +178,30 @@ TEST_F(ApiClientTest, ARefreshReplacesTheTokenOnlyWhenItSucceeds) {
   EXPECT_EQ(token(), renewed.access_token);
 }
 
-TEST_F(ApiClientTest, SecretsStayOutOfTheLogEvenWhenTheServerQuotesThem) {
-  answer_once("/api/auth/login", {{"status", 422}, {"body", R"({"input":"pass\"word"})"}});
-  answer_once("/api/auth/refresh", {{"status", 400}, {"body", "bad: r-1"}});
-  answer_once("/api/users/me/preferences", {{"status", 401}, {"body", *token()}});
-  EXPECT_FALSE(block_on(client.email_login("a@b.c", "pass\"word")));
-  EXPECT_EQ(block_on(client.refresh_token("r-1")).error().message, "Token 刷新失败: bad: ***");
+TEST_F(ApiClientTest, SecretsStayOutOfTheLogInWhateverFormTheServerQuotesThem) {
+  // The detail alone is logged, decoded, with the request's secrets masked.
+  answer_once("/api/auth/login",
+              {{"status", 422},
+               {"body", R"({"detail":[{"input":"p\u00e4ss\/w\u00f6rd","msg":"too weak"}],)"
+                        R"("echo":"päss/wörd"})"}});
+  answer_once("/api/auth/register", {{"status", 400}, {"body", "no päss/wörd for you"}});
+  answer_once("/api/auth/refresh", {{"status", 400}, {"body", R"({"detail":"bad: r\/1"})"}});
+  answer_once("/api/users/me/preferences",
+              {{"status", 401}, {"body", Json{{"detail", "expired"}, {"token", *token()}}.dump()}});
+  EXPECT_FALSE(block_on(client.email_login("a@b.c", "päss/wörd")));
+  EXPECT_FALSE(block_on(client.register_account("a@b.c", "päss/wörd")));
+  EXPECT_EQ(block_on(client.refresh_token("r/1")).error().message,
+            "Token 刷新失败: 400 Bad Request - bad: ***");
   EXPECT_FALSE(block_on(client.get_user_preferences()));
-  EXPECT_THAT(
-      log.lines(),
-      ElementsAre("DEBUG Logging in with email: a@b.c",
-                  R"(ERROR Login failed: 422 Unprocessable Entity - {"input":"***"})",
-                  "DEBUG Refreshing token", "ERROR Token refresh failed: bad: ***",
-                  "DEBUG Getting user preferences", "ERROR Get user preferences failed: ***"));
+  EXPECT_THAT(log.lines(),
+              ElementsAre("DEBUG Logging in with email: a@b.c",
+                          R"(ERROR Login failed: 422 Unprocessable Entity - )"
+                          R"([{"input":"***","msg":"too weak"}])",
+                          "DEBUG Registering with email: a@b.c",
+                          "ERROR Registration failed: 400 Bad Request", "DEBUG Refreshing token",
+                          "ERROR Token refresh failed: 400 Bad Request - bad: ***",
+                          "DEBUG Getting user preferences",
+                          "ERROR Get user preferences failed: 401 Unauthorized - expired"));
 }
 
 TEST_F(ApiClientTest, AStalledOperationDoesNotHoldUpOthers) {

@@ -170,6 +170,39 @@ TEST_F(ConnectionTest, RefreshesAnExpiredTokenFirst) {
   EXPECT_THAT(announced(), ElementsAre("connecting", "failed token_refresh_failed", "signed out"));
 }
 
+TEST_F(ConnectionTest, ARefusedRefreshAlsoTakesTheTokenFromTheRestClient) {
+  sign_in();
+  EXPECT_THAT(backend.call("get_user_profile"), testing::StartsWith("{"));
+  override_route("/api/ws", {{"status", 403}, {"times", 1}});
+  override_route("/api/auth/refresh", {{"status", 401}, {"times", 1}});
+  EXPECT_EQ(connect(), kSignInAgain);
+
+  const auto sent = server.query("requests").size();
+  EXPECT_EQ(backend.call("get_user_profile"), "error: 未登录");
+  EXPECT_EQ(server.query("requests").size(), sent);
+}
+
+TEST_F(ConnectionTest, ARefusedTokenOfAnAccountCommandAlsoEndsTheLink) {
+  test::sign_in_and_connect(backend);
+  override_route("/api/users/me/quota", {{"status", 401}, {"times", 1}});
+  EXPECT_EQ(backend.call("get_user_quota"), "error: 获取配额信息失败: ");
+  EXPECT_FALSE(holds_client());
+  EXPECT_TRUE(eventually([&] { return state() == "disconnected"; }));
+  EXPECT_THAT(announced(), testing::Contains("signed out"));
+}
+
+TEST(PlainHttp, NoCredentialGoesInTheClearToAStoredRemoteServer) {
+  const std::string remote = "http://192.0.2.1:8080";
+  test::Backend backend(remote);
+  EXPECT_EQ(backend.call("login", {{"email", "a@b.c"}, {"password", "hush-hush"}}),
+            "error: 远程服务器必须使用 HTTPS");
+  backend.state.token_storage->save_tokens("access", "refresh", "a@b.c");
+  EXPECT_EQ(backend.call("connect_to_server"), "error: 远程服务器必须使用 HTTPS");
+  EXPECT_EQ(backend.call("get_user_profile"), "error: 远程服务器必须使用 HTTPS");
+  EXPECT_EQ(backend.value("get_connection_state")["state"], "disconnected");
+  EXPECT_EQ(backend.value("get_settings")["server_url"], remote);
+}
+
 class RefusedHandshakeTest : public ConnectionTest {
  protected:
   RefusedHandshakeTest() {

@@ -57,6 +57,14 @@ TEST_F(MessageService, IgnoresWhatItCannotUse) {
   EXPECT_THAT(inserted(), IsEmpty());
 }
 
+TEST_F(MessageService, AServersMessageTypeCannotForgeALogLine) {
+  server_sends(R"([{"json": {"type": "x\nERROR talvora: forged", "data": {}}}])");
+  EXPECT_TRUE(test::eventually([&] {
+    return log.contains(R"(INFO Received JSON message: type=x\nERROR talvora: forged)");
+  }));
+  for (const auto& line : log.lines()) EXPECT_FALSE(line.contains('\n')) << line;
+}
+
 TEST_F(MessageService, StoresATextThatCouldNotBeInserted) {
   const test::ScopedEnv no_tools("PATH", backend.data_dir.path());
   *backend.state.text_input->lock() = provider::create_text_input_port();

@@ -49,6 +49,29 @@ TEST_F(Program, StartsWithoutASessionBusAndWarnsOfTheMissingKeyring) {
   EXPECT_TRUE(eventually([] { return kSettingsWindow.visible(); }));
 }
 
+TEST_F(Program, EveryDirectoryAndFileOfItsOwnIsPrivate) {
+  namespace fs = std::filesystem;
+  const auto data_dir = program.home / "data/talvora";
+  program.home.write("data/talvora/old/settings.json", "{}");
+  for (const auto& path : {data_dir, data_dir / "old", data_dir / "old/settings.json"}) {
+    fs::permissions(path, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+  }
+  const test::Child process = program.launch();
+  EXPECT_TRUE(program.logs("get_auth_state"));
+  // The page has loaded, so WebKit has made its storage.
+  ASSERT_TRUE(eventually([&] { return fs::exists(data_dir / "webview"); }));
+
+  std::vector<std::string> open_to_others;
+  const auto check = [&](const fs::path& path) {
+    if ((fs::symlink_status(path).permissions() & fs::perms(077)) != fs::perms::none) {
+      open_to_others.push_back(fs::relative(path, data_dir));
+    }
+  };
+  check(data_dir);
+  for (const auto& entry : fs::recursive_directory_iterator(data_dir)) check(entry.path());
+  EXPECT_THAT(open_to_others, testing::IsEmpty());
+}
+
 TEST_F(Program, EndsWithAMessageWhenItCannotLog) {
   program.home.write("data", "a file in the place of the data home");
   test::Child process = program.launch();

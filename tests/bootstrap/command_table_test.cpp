@@ -43,7 +43,7 @@ constexpr Row kRows[] = {
     {"hide_recorder_panel", kSync},
     {"set_recorder_panel_top_left", kSync, "x:1.5 y:1.5"},
     {"get_settings", kSync},
-    {"set_server_url", kSync, "url"},
+    {"set_server_url", kAsync, "url"},
     {"set_ui_language", kSync, "language"},
     {"set_asr_language", kSync, "language"},
     {"set_audio_encoding", kSync, "encoding"},

@@ -122,6 +122,29 @@ TEST_F(AccountCommands, OnlyARefusedTokenSignsTheUserOut) {
   }
 }
 
+TEST_F(AccountCommands, AnotherServerSignsOutFirstAndTheRestClientFollowsAtOnce) {
+  sign_in();
+  // The same server, written another way.
+  const std::string same = "HTTP" + server.url().substr(4) + "/";
+  EXPECT_EQ(backend.call("set_server_url", {{"url", same}}), "null");
+  EXPECT_EQ(backend.call("set_server_url", {{"url", "http://example.org"}}),
+            "error: 远程服务器必须使用 HTTPS");
+  EXPECT_TRUE(signed_in());
+  EXPECT_THAT(backend.shell->events(), IsEmpty());
+
+  const test::LocalServer other;
+  EXPECT_EQ(backend.call("set_server_url", {{"url", other.url()}}), "null");
+  EXPECT_THAT(backend.shell->events(), ElementsAre(kSignedOut));
+  EXPECT_EQ(backend.call("get_user_profile"), "error: 未登录");
+  EXPECT_EQ(backend.call("health_check"), "true");
+  const Json received = other.query("requests");
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0]["path"], "/api/health");
+  // The keyring has forgotten them too.
+  backend.restart();
+  EXPECT_FALSE(signed_in());
+}
+
 TEST_F(AccountCommands, TheSettingsTakeTheServersAnswerToAPreferencesUpdate) {
   sign_in();
   backend.value("set_provider_preferences",

@@ -90,8 +90,50 @@ TEST(History, OneBadEntryRefusesTheFileWhichIsKept) {
   HistoryStorage store(dir.path());
   EXPECT_THAT(store.get_all(), SizeIs(0));
   EXPECT_TRUE(logs.contains("ERROR Failed to parse history file: missing field `timestamp`"));
-  store.clear_all();
+  EXPECT_TRUE(store.clear_all());
   EXPECT_THAT(dir.names(), ElementsAre("history.json", StartsWith("history.json.corrupt-")));
+}
+
+TEST(History, NothingOfADeletedOrClearedEntryStaysInAFileOfOurs) {
+  test::Backend backend;
+  const auto kept = backend.value("add_history_entry",
+                                  {{"transcript", "kept"}, {"responseText", ""}, {"appName", ""}});
+  const auto gone = backend.value(
+      "add_history_entry", {{"transcript", "secret"}, {"responseText", ""}, {"appName", ""}});
+  // What another instance leaves when it dies in the middle of a write.
+  const auto died_mid_write = [&] {
+    backend.data_dir.write("history.json.tmp-Ab12Cd", backend.data_dir.read("history.json"));
+  };
+  const auto files_with = [&](std::string_view text) {
+    std::vector<std::string> found;
+    for (const auto& name : backend.data_dir.names()) {
+      if (backend.data_dir.read(name).contains(text)) found.push_back(name);
+    }
+    return found;
+  };
+
+  died_mid_write();
+  EXPECT_EQ(backend.call("delete_history_entry", {{"id", gone["id"]}}), "true");
+  EXPECT_THAT(files_with("secret"), ElementsAre());
+  died_mid_write();
+  EXPECT_EQ(backend.call("clear_history"), "null");
+  EXPECT_THAT(files_with("kept"), ElementsAre());
+}
+
+TEST(History, ClearingReportsAFileThatWasNotRewrittenAndKeepsTheEntries) {
+  test::Backend backend;
+  const test::LogCapture logs;
+  backend.value("add_history_entry",
+                {{"transcript", "kept"}, {"responseText", ""}, {"appName", ""}});
+  backend.shell->clear_events();
+  // A directory where the file would go makes every rename fail.
+  std::filesystem::remove(backend.data_dir / "history.json");
+  std::filesystem::create_directories(backend.data_dir / "history.json/x");
+
+  EXPECT_EQ(backend.call("clear_history"), "error: 清空历史记录失败");
+  EXPECT_TRUE(logs.contains("ERROR Failed to write history file: "));
+  EXPECT_THAT(backend.value("get_history"), SizeIs(1));
+  EXPECT_THAT(backend.shell->events(), ElementsAre());
 }
 
 TEST(UsageMetrics, CountsVisibleCharactersAndEstimatesMissingDurations) {

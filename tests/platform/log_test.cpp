@@ -39,6 +39,21 @@ TEST(Log, TheTargetIsTheModulePath) {
   EXPECT_EQ(target_of("../src/history/history.cpp"), "talvora::history");
 }
 
+TEST(Log, AMessageCannotForgeALine) {
+  const test::TempDir dir;
+  ASSERT_TRUE(install_file_logger(dir.path()));
+  const std::string from_server =
+      "x\n2026-12-21T00:00:00.000000Z ERROR talvora: forged\r\t\x1b[2J\x7f";
+  warn("Unknown message type: {}", from_server + "\u0085\u2028\u2029 ok é");
+  set_logger(nullptr);
+  EXPECT_THAT(
+      dir.read(dir.names().at(0)),
+      testing::EndsWith(R"(WARN talvora: Unknown message type: )"
+                        R"(x\n2026-12-21T00:00:00.000000Z ERROR talvora: forged\r\t\u{1b}[2J)"
+                        R"(\u{7f}\u{85}\u{2028}\u{2029} ok é)"
+                        "\n"));
+}
+
 TEST(FileLogger, StartsANewFileAtMidnightUtcWhateverTheTimeZone) {
   const test::ScopedEnv zone("TZ", "CST-8");
   const test::TempDir dir;

@@ -167,10 +167,18 @@ TEST_F(PowerModes, TheStartAfterACrashRestoresTheUsersSettingsAndASecondInstance
   EXPECT_FALSE(backend.state.power_modes->get_active_session());
 }
 
-TEST_F(PowerModes, AnUnreadableSessionFileIsDroppedWithoutTouchingTheSettings) {
-  backend.data_dir.write(kSessionFile, R"({"config_id":"a"})");
+TEST_F(PowerModes, AnUnreadableSessionFileIsKeptAsideWithoutTouchingTheSettings) {
+  const test::LogCapture logs;
+  const std::string snapshot = R"({"config_id":"a","original_settings":{"asr_language":"zh"})";
+  backend.data_dir.write(kSessionFile, snapshot);
   backend.restart();
-  EXPECT_THAT(backend.data_dir.names(), ElementsAre());
+  const auto names = backend.data_dir.names();
+  ASSERT_THAT(names, ElementsAre(StartsWith("power_mode_session.json.corrupt-")));
+  EXPECT_EQ(backend.data_dir.read(names[0]), snapshot);
+  EXPECT_TRUE(logs.contains("ERROR Failed to parse session file: "));
+
+  backend.restart();
+  EXPECT_THAT(backend.data_dir.names(), ElementsAre(names[0]));
 }
 
 }  // namespace

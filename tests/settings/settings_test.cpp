@@ -53,7 +53,9 @@ TEST(Settings, EverySetterReachesTheFileAndSurvivesARestart) {
 
   const auto golden = test::golden("settings.json");
   EXPECT_EQ(backend.data_dir.read("settings.json"), golden);
-  EXPECT_THAT(backend.shell->events(), ElementsAre("floating-text-visibility-changed true"));
+  EXPECT_THAT(backend.shell->events(),
+              ElementsAre(R"(auth-changed {"email":null,"isLoggedIn":false})",
+                          "floating-text-visibility-changed true"));
   backend.restart();
   EXPECT_EQ(backend.value("get_settings"), Json::parse(golden));
 }
@@ -71,10 +73,15 @@ TEST(Settings, ARefusedValueChangesAndWritesNothing) {
       {&S::set_server_url, "http://a\r\nHost: b", "无效的 URL: "},
       {&S::set_server_url, "http://example.org:65536", "无效的 URL: "},
       {&S::set_server_url, "http://example.org:99999", "无效的 URL: "},
+      {&S::set_server_url, "https://127.0.0.1.example.org", "无效的 URL: "},
       {&S::set_server_url, "ftp://example.org", "只允许 HTTP 和 HTTPS 协议"},
       {&S::set_server_url, "wss://example.org", "只允许 HTTP 和 HTTPS 协议"},
       {&S::set_server_url, "https:/path", "URL 必须包含主机名"},
       {&S::set_server_url, "https://:443/", "主机名不能为空"},
+      {&S::set_server_url, "http://example.org", "远程服务器必须使用 HTTPS"},
+      {&S::set_server_url, "HTTP://10.0.0.1:8080/", "远程服务器必须使用 HTTPS"},
+      {&S::set_server_url, "http://localhost.example.org", "远程服务器必须使用 HTTPS"},
+      {&S::set_server_url, "http://127.0.0.1@example.org", "远程服务器必须使用 HTTPS"},
   };
   const test::TempDir dir;
   SettingsStorage store(dir.path());
@@ -84,6 +91,16 @@ TEST(Settings, ARefusedValueChangesAndWritesNothing) {
   }
   EXPECT_EQ(dump(store), kDefaults);
   EXPECT_THAT(dir.names(), ElementsAre());
+}
+
+TEST(Settings, PlainHttpIsAcceptedForThisMachineOnly) {
+  const test::TempDir dir;
+  SettingsStorage store(dir.path());
+  for (const char* url : {"http://127.0.0.1:8080", "http://127.1.2.3/", "http://[::1]:9",
+                          "http://LocalHost:1/api", "https://example.org"}) {
+    EXPECT_TRUE(store.set_server_url(url)) << url;
+    EXPECT_EQ(store.get().server_url, url);
+  }
 }
 
 TEST(Settings, OnlyTheLeadingSchemeBecomesAWebSocketScheme) {

@@ -4,8 +4,12 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
+
+#include "audio/chunk_encoder.hpp"
+#include "support/child.hpp"
 
 namespace talvora::test {
 
@@ -34,6 +38,35 @@ std::vector<std::int16_t> decode_pcm(const std::vector<audio::Bytes>& chunks) {
     }
   }
   return samples;
+}
+
+void write_clear_speech(const std::string& text, const std::filesystem::path& file) {
+  const Finished flite = run({"flite", "-voice", "slt", "-t", text, "-o", file});
+  if (flite.exit_code != 0) throw std::runtime_error("flite failed: " + flite.output);
+}
+
+std::vector<std::int16_t> clear_speech(const std::string& text) {
+  const TempDir dir;
+  write_clear_speech(text, dir / "speech.wav");
+  const std::string wav = dir.read("speech.wav");
+  // flite writes one "fmt " chunk of 16-bit mono at 16 kHz, then the "data" chunk.
+  const std::size_t data = wav.find("data");
+  if (wav.compare(0, 4, "RIFF") != 0 || data == std::string::npos) {
+    throw std::runtime_error("flite wrote no WAV file");
+  }
+  std::vector<std::int16_t> samples((wav.size() - data - 8) / 2);
+  std::memcpy(samples.data(), wav.data() + data + 8, samples.size() * 2);
+  return samples;
+}
+
+std::vector<audio::Bytes> encode_opus(std::span<const std::int16_t> samples) {
+  auto chunks = audio::ChunkChannel::create(audio::ChunkChannel::kUnbounded);
+  {
+    auto encoder = audio::ChunkEncoder::create({}, std::move(chunks.sender)).value();
+    encoder.process_audio_samples(samples, 1);
+    encoder.flush();
+  }
+  return data_of(receive_all(chunks.receiver));
 }
 
 double loudness(std::span<const std::int16_t> samples) {

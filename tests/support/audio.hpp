@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "audio/types.hpp"
@@ -14,6 +16,15 @@ std::vector<std::int16_t> decode_opus(const std::vector<audio::Bytes>& packets);
 
 /// The samples of a recording's PCM chunks.
 std::vector<std::int16_t> decode_pcm(const std::vector<audio::Bytes>& chunks);
+
+/// Speech that the local server's recogniser understands, as a 16 kHz mono WAV file: flite's
+/// voice "slt". (It takes espeak-ng's voices for mostly other words.)
+void write_clear_speech(const std::string& text, const std::filesystem::path& file);
+/// The same as samples.
+std::vector<std::int16_t> clear_speech(const std::string& text);
+
+/// The Opus packets of 20 ms that a recording of `samples` sends.
+std::vector<audio::Bytes> encode_opus(std::span<const std::int16_t> samples);
 
 /// The root mean square: about 0 for silence, above 500 for speech.
 double loudness(std::span<const std::int16_t> samples);

@@ -9,10 +9,11 @@ namespace {
 const std::string kEmail = "ann@example.com";
 const std::string kPassword = "correct-horse-1";
 
-Child launch_on(const Desktop& desktop) {
+Child launch_on(const Desktop& desktop, const std::map<std::string, std::string>& data_files) {
   // A page that finds no microphone shows its permission guide instead of the sign-in form.
   desktop.sound.offer_to_web_views();
   desktop.program.use_server(desktop.server.url());
+  for (const auto& [name, content] : data_files) desktop.program.write_data_file(name, content);
   return desktop.program.launch();
 }
 
@@ -27,7 +28,8 @@ void fill_in_sign_in_page() {
 
 }  // namespace
 
-Desktop::Desktop() : server({"--account", kEmail + ":" + kPassword}), process(launch_on(*this)) {
+Desktop::Desktop(const std::map<std::string, std::string>& data_files)
+    : server({"--account", kEmail + ":" + kPassword}), process(launch_on(*this, data_files)) {
   // The page's first commands are answered only after the start-up has finished.
   if (!program.logs("get_auth_state")) throw std::runtime_error("no page: " + process.errors());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "support/program.hpp"
 #include "support/session_bus.hpp"
 #include "support/sound_server.hpp"
@@ -12,7 +14,8 @@ namespace talvora::test {
 /// It is driven as a person would, by keyboard, mouse and microphone.
 class Desktop {
  public:
-  Desktop();
+  /// `data_files` (name, content) are in the program's data directory when it starts.
+  explicit Desktop(const std::map<std::string, std::string>& data_files = {});
 
   /// Fills in the sign-in page and waits until the page has connected to the speech side.
   void sign_in() const;

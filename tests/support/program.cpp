@@ -20,8 +20,12 @@ Child Program::launch(Argv arguments, const std::vector<std::string>& env) const
 }
 
 void Program::use_server(const std::string& url) const {
+  write_data_file("settings.json", settings_file_for(url));
+}
+
+void Program::write_data_file(const std::string& name, const std::string& content) const {
   std::filesystem::create_directories(home / kDataDir);
-  home.write(kDataDir + "settings.json", settings_file_for(url));
+  home.write(kDataDir + name, content);
 }
 
 std::string Program::data_file(const std::string& name) const { return home.read(kDataDir + name); }

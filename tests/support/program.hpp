@@ -16,6 +16,8 @@ class Program {
 
   /// Makes the next start use that server.
   void use_server(const std::string& url) const;
+  /// Puts a file into its data directory, for the next start to find.
+  void write_data_file(const std::string& name, const std::string& content) const;
   /// A file of its data directory; empty when there is none.
   std::string data_file(const std::string& name) const;
 

@@ -4,7 +4,19 @@
 
 namespace talvora::test {
 
-ShellHost::ShellHost(const TempDir& home) : process({kProgram}, private_home_env(home.path())) {
+namespace {
+
+std::vector<std::string> joined(std::vector<std::string> env,
+                                const std::vector<std::string>& more) {
+  env.insert(env.end(), more.begin(), more.end());
+  return env;
+}
+
+}  // namespace
+
+ShellHost::ShellHost(const TempDir& home, const std::string& program,
+                     const std::vector<std::string>& env)
+    : process({program}, joined(private_home_env(home.path()), env)) {
   await_pages();
 }
 

@@ -13,8 +13,9 @@ class ShellHost {
  public:
   static constexpr const char* kProgram = TALVORA_BINARY_DIR "/tests/shell_host";
 
-  /// Waits until both pages are ready.
-  explicit ShellHost(const TempDir& home);
+  /// Waits until both pages are ready. `env` adds to the program's environment.
+  explicit ShellHost(const TempDir& home, const std::string& program = kProgram,
+                     const std::vector<std::string>& env = {});
 
   /// Has the page of `window` run a step, and answers its result.
   Json step(const std::string& window, const std::string& name, Json args = Json::array());

@@ -1,5 +1,6 @@
 #include "support/sound_server.hpp"
 
+#include "support/audio.hpp"
 #include "support/wait.hpp"
 
 namespace talvora::test {
@@ -44,7 +45,17 @@ SoundServer::SoundServer(const std::string& more_devices)
 void SoundServer::say(const std::string& text) const {
   const TempDir dir;
   run_or_throw({"espeak-ng", "-w", dir / "speech.wav", "--", text});
-  run_or_throw({"paplay", "--latency-msec=100", dir / "speech.wav"});
+  play(dir / "speech.wav");
+}
+
+void SoundServer::say_clearly(const std::string& text) const {
+  const TempDir dir;
+  write_clear_speech(text, dir / "speech.wav");
+  play(dir / "speech.wav");
+}
+
+void SoundServer::play(const std::filesystem::path& file) const {
+  run_or_throw({"paplay", "--latency-msec=100", file});
 }
 
 void SoundServer::offer_to_web_views() const {

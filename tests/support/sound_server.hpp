@@ -16,6 +16,8 @@ class SoundServer {
 
   /// Speaks into the microphone, in real time, and returns when all is said.
   void say(const std::string& text) const;
+  /// The same in a voice that the local server's recogniser understands.
+  void say_clearly(const std::string& text) const;
   /// Web views overlook a sink's monitor; this gives them a source that they take for a device.
   void offer_to_web_views() const;
   /// Whether anyone has a capture stream open.
@@ -25,6 +27,8 @@ class SoundServer {
   pid_t pid() const { return daemon_.pid(); }
 
  private:
+  void play(const std::filesystem::path& file) const;
+
   TempDir home_;
   Child daemon_;
   ScopedEnv server_;

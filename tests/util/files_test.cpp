@@ -1,12 +1,18 @@
 #include "util/files.hpp"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <thread>
 
 #include "support/log_capture.hpp"
 #include "support/temp_dir.hpp"
+#include "util/file_descriptor.hpp"
 #include "util/store_file.hpp"
 
 namespace talvora::util {
@@ -42,6 +48,53 @@ TEST(Files, AWriteGoesThroughASymbolicLink) {
   fs::create_symlink(dir / "dotfiles/store", dir / "store");
   ASSERT_TRUE(write_file_atomically(dir / "store", "new"));
   EXPECT_EQ(dir.read("dotfiles/store"), "new");
+}
+
+TEST(Files, WritesKilledMidWayLeaveAWholeFileAndOpeningTheStoreRemovesTheirLitter) {
+  const test::TempDir dir;
+  const std::string big(1 << 20, 'x');
+  ASSERT_TRUE(write_file_atomically(dir / "list.json", fmt::format("[\"-{}\"]", big)));
+  for (int round = 0; round < 12; ++round) {
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+      for (char mark = 'a';; mark = mark == 'z' ? 'a' : mark + 1) {
+        std::ignore =
+            write_file_atomically(dir / "list.json", fmt::format("[\"{}{}\"]", mark, big));
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10 + 5 * (round % 6)));
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+  }
+  EXPECT_GT(dir.names().size(), 1u) << "no write was cut short";
+
+  const StoreFile file(dir / "list.json", "list");
+  EXPECT_THAT(dir.names(), ElementsAre("list.json"));
+  const auto text = dir.read("list.json");
+  EXPECT_EQ(text.size(), big.size() + 5);
+  EXPECT_TRUE(text.ends_with(big + "\"]"));
+}
+
+TEST(Files, OnlyOurOwnTemporariesOfDeadWritesAreRemoved) {
+  const test::TempDir dir;
+  const std::vector<std::string> kept{"list.json",
+                                      "list.json.tmp-Ab1",
+                                      "list.json.tmp-Ab12Cd.bak",
+                                      "list.json.tmp-Ab_2Cd",
+                                      "other.json.tmp-Ab12Cd",
+                                      "list.json.corrupt-20260101T000000Z",
+                                      "list.json.tmp-Live01"};
+  for (const auto& name : kept) dir.write(name, "old");
+  dir.write("list.json.tmp-Dead01", "old");
+  dir.write("list.json.tmp-dead02", "old");
+  // A write still under way, in this process or another, holds its file locked.
+  const FileDescriptor live(::open((dir / "list.json.tmp-Live01").c_str(), O_RDONLY));
+  ASSERT_EQ(::flock(live.get(), LOCK_EX), 0);
+
+  remove_stale_temporaries(dir / "list.json");
+  auto expected = kept;
+  std::ranges::sort(expected);
+  EXPECT_EQ(dir.names(), expected);
 }
 
 TEST(StoreFile, CreatesAPrivateDirectoryAndFileOnlyWhenItSaves) {

@@ -75,6 +75,8 @@ const DEFAULT_COMMANDS: CommandTable = {
     saved_seconds: 29274,
     average_characters_per_minute: 146,
   },
+  get_history: [],
+  get_vocabulary: [],
   hide_recorder_panel: null,
   is_fn_key_available: false,
   stop_fn_key_monitor: null,

@@ -1,6 +1,7 @@
 #include "application/services/auth_service.hpp"
 
 #include "api_client/api_client.hpp"
+#include "application/services/connection_service.hpp"
 #include "bootstrap/tray.hpp"
 #include "runtime/runtime.hpp"
 #include "token_storage/token_storage.hpp"
@@ -20,10 +21,17 @@ Task<> ensure_token_set(const AppState& state) {
   if (!held && stored) co_await state.api_client->set_token(*stored);
 }
 
-Task<> clear_auth_state_and_emit(const App& app, const AppState& state) {
+Task<> sign_out_locally(const App& app, const AppState& state) {
+  // The link was opened with the tokens that go now; its message handler announces its end.
+  co_await connection_service::disconnect_client(state);
   co_await runtime::blocking([&] { state.token_storage->clear_tokens(); });
   co_await state.api_client->clear_token();
   announce_auth_change(app, state, std::nullopt);
+}
+
+Task<> clear_auth_state_and_emit(const App& app, const AppState& state) {
+  const auto no_attempt = co_await state.connect_lock->lock();
+  co_await sign_out_locally(app, state);
 }
 
 }  // namespace talvora::auth_service

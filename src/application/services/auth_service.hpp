@@ -16,7 +16,12 @@ void announce_auth_change(const App& app, const AppState& state,
 /// Gives the REST client the stored access token, unless it holds one.
 Task<> ensure_token_set(const AppState& state);
 
-/// Signs the user out locally. A connection to the speech server stays open.
+/// Signs the user out here: the link to the speech server is closed, the store and the REST client
+/// forget the tokens, and the tray and the windows hear of it. The caller holds `connect_lock`, so
+/// that no connection attempt stores a client or tokens afterwards.
+Task<> sign_out_locally(const App& app, const AppState& state);
+
+/// `sign_out_locally` under `connect_lock`, for a token that the server refused.
 Task<> clear_auth_state_and_emit(const App& app, const AppState& state);
 
 /// Runs a REST operation that sends the access token, and signs the user out when the server

@@ -12,6 +12,7 @@
 #include "settings/settings.hpp"
 #include "token_storage/token_storage.hpp"
 #include "ui_events/emitter.hpp"
+#include "util/server_url.hpp"
 
 namespace talvora::connection_service {
 namespace {
@@ -38,6 +39,12 @@ class Attempt {
     const auto one_at_a_time = co_await state_.connect_lock->lock();
     const bool held = co_await announce_held_client();
     if (held) co_return "Already connected";
+    if (!util::carries_credentials_safely(ws_url())) {
+      log::error("Refused to send the token in the clear to {}", ws_url());
+      const std::string refusal(util::kPlainRemoteServer);
+      co_await announce<Failed>(refusal);
+      co_return co_await give_up(refusal);
+    }
 
     const Result<std::string> token = co_await access_token();
     if (!token) co_return fail(token.error());
@@ -125,7 +132,7 @@ class Attempt {
 
   /// Opens a connection and makes it the application's.
   Task<Result<>> connect(const std::string& token) {
-    const network::WebSocketConfig config{state_.settings->get().ws_url() + "/api/ws"};
+    const network::WebSocketConfig config{ws_url()};
     auto client = std::make_shared<network::WebSocketClient>(config);
     client->set_token(token);
     auto receiver = client->take_receiver();
@@ -149,9 +156,9 @@ class Attempt {
 
   template <class State, class... Members>
   Task<Failure> sign_out(Members... members) {
-    co_await runtime::blocking([&] { tokens().clear_tokens(); });
     co_await announce<State>(members...);
-    auth_service::announce_auth_change(app_, state_, std::nullopt);
+    // This attempt holds `connect_lock`, which a local sign-out asks of its caller.
+    co_await auth_service::sign_out_locally(app_, state_);
     co_return fail("登录已过期，请重新登录");
   }
 
@@ -164,6 +171,7 @@ class Attempt {
   }
 
   token_storage::TokenStorage& tokens() const { return *state_.token_storage; }
+  std::string ws_url() const { return state_.settings->get().ws_url() + "/api/ws"; }
   std::int64_t elapsed_ms() const {
     return (runtime::now() - start_) / std::chrono::milliseconds(1);
   }

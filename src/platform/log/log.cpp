@@ -8,6 +8,46 @@
 namespace talvora::log {
 namespace {
 
+/// The length of the UTF-8 sequence at the start of `text` when it is a control character or a
+/// line separator (ASCII and C1 controls, U+2028, U+2029), else 0.
+std::size_t control_length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (byte(0) < 0x20 || byte(0) == 0x7f) return 1;
+  if (text.size() >= 2 && byte(0) == 0xc2 && byte(1) >= 0x80 && byte(1) <= 0x9f) return 2;
+  const bool separator = text.size() >= 3 && byte(0) == 0xe2 && byte(1) == 0x80 &&
+                         (byte(2) == 0xa8 || byte(2) == 0xa9);
+  return separator ? 3 : 0;
+}
+
+std::string escape(std::string_view control) {
+  switch (control[0]) {
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default: break;
+  }
+  std::uint32_t code = static_cast<unsigned char>(control.back());
+  if (control.size() == 3) code += 0x2000 - 0x80;
+  return fmt::format("\\u{{{:x}}}", code);
+}
+
+/// One message is one line, whatever outside text it quotes.
+std::string escape_controls(std::string message) {
+  std::string escaped;
+  for (std::size_t i = 0; i < message.size();) {
+    const std::string_view rest = std::string_view(message).substr(i);
+    const std::size_t length = control_length(rest);
+    if (length == 0) {
+      escaped += rest[0];
+      ++i;
+    } else {
+      escaped += escape(rest.substr(0, length));
+      i += length;
+    }
+  }
+  return escaped;
+}
+
 // Never destroyed: other threads may still log while the process ends.
 runtime::Mutex<std::shared_ptr<Logger>>& installed_logger() {
   static auto& logger = *new runtime::Mutex<std::shared_ptr<Logger>>;
@@ -39,7 +79,9 @@ void write(Level level, const std::source_location& site, fmt::string_view forma
   const std::shared_ptr<Logger> logger = *installed_logger().lock();
   if (!logger) return;
   const std::string target = target_of(site.file_name());
-  if (logger->enabled(level, target)) logger->write(level, target, fmt::vformat(format, args));
+  if (logger->enabled(level, target)) {
+    logger->write(level, target, escape_controls(fmt::vformat(format, args)));
+  }
 }
 
 std::string_view level_name(Level level) {

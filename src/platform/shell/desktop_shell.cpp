@@ -3,6 +3,7 @@
 #include "platform/shell/main_thread.hpp"
 #include "platform/shell/origin.hpp"
 #include "platform/shell/plugin_commands.hpp"
+#include "platform/shell/updater_commands.hpp"
 #include "platform/shell/web_context.hpp"
 #include "platform/shell/web_view.hpp"
 #include "util/exit.hpp"
@@ -29,7 +30,10 @@ void run(Builder builder, Context context) {
 }
 
 DesktopShell::DesktopShell(Builder builder, Context context)
-    : builder_(std::move(builder)), context_(std::move(context)) {
+    : builder_(std::move(builder)),
+      context_(std::move(context)),
+      updater_(std::make_shared<Updater>(context_.updater, context_.package.version,
+                                         util::program_file())) {
   g_set_prgname(context_.package.package_name.c_str());
   g_set_application_name(context_.package.name.c_str());
   application_.reset(gtk_application_new(context_.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
@@ -55,7 +59,8 @@ void DesktopShell::start() {
   if (!handler) util::exit_fatally("start-up failed: " + handler.error());
   router_ = {.capability = context_.capability,
              .plugins = core_plugins(),
-             .handlers = {plugin_commands(*this), std::move(*handler)}};
+             .handlers = {plugin_commands(*this), updater_commands(updater_, resources_),
+                          std::move(*handler)}};
   router_.plugins.merge(builder_.plugins);
 }
 
@@ -97,7 +102,24 @@ void DesktopShell::exit(int code) {
   quit([code] { util::exit_now(code); });
 }
 
-void DesktopShell::restart() { quit(util::restart_process); }
+void DesktopShell::restart() {
+  quit([this] {
+    updater_->stop_installing();
+    // So that the new start becomes the running instance instead of handing over to this one.
+    release_instance_name();
+    util::restart_process();
+  });
+}
+
+void DesktopShell::release_instance_name() {
+  GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(application_.get()));
+  if (!bus) return;
+  GVariant* answer = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
+      g_variant_new("(s)", context_.identifier.c_str()), G_VARIANT_TYPE("(u)"),
+      G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+  if (answer) g_variant_unref(answer);
+}
 
 // Through the end of the loop, which gives up the name on the bus: the next start must not find it.
 void DesktopShell::quit(std::function<void()> last_step) {

@@ -41,9 +41,10 @@ Reply restart(DesktopShell& shell, const Request&) {
   return {};
 }
 
-// No command hands out a resource, so no id is valid.
-Reply close_resource(DesktopShell&, const Request& request) {
-  return fail("Resource {} not found", argument<std::uint32_t>(request, "rid"));
+Reply close_resource(DesktopShell& shell, const Request& request) {
+  const auto rid = argument<std::uint32_t>(request, "rid");
+  if (!shell.resources().close(rid)) return fail("Resource {} not found", rid);
+  return {};
 }
 
 Reply toggle_maximize(DesktopShell& shell, const Request& request) {

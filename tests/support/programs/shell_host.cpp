@@ -68,8 +68,14 @@ int main() {
   // Or reading would hold the lock of a stream that ending the process has to flush.
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
+  auto context = config::context(config::embedded_assets());
+  // Tests point this host, never the application, at a feed and a key of their own.
+  if (const char* feed = std::getenv("TEST_UPDATE_FEED")) {
+    const char* key = std::getenv("TEST_UPDATE_PUBKEY");
+    context.updater = {.endpoints = {feed}, .pubkey = key ? key : ""};
+  }
   shell::run({.website_data_dir = std::getenv("XDG_DATA_HOME"),
-              .plugins = {"process"},
+              .plugins = {"process", "updater"},
               .setup = test::set_up},
-             config::context(config::embedded_assets()));
+             std::move(context));
 }

@@ -66,7 +66,7 @@ async def register(request):
 async def login(request):
     email, password = await _read_credentials(request)
     account = _accounts(request).find(email)
-    if account is None or account.password != password:
+    if account is None or not account.has_password(password):
         raise Refusal(401, "Incorrect email or password")
     return reply(_accounts(request).sign_in(account))
 
@@ -74,7 +74,7 @@ async def login(request):
 @routes.post("/api/auth/refresh")
 async def refresh(request):
     token = field(await read_object(request), "refresh_token", str)
-    account = _accounts(request).by_refresh_token.pop(token, None)
+    account = _accounts(request).take_refresh_token(token)
     if account is None:
         raise Refusal(401, "Invalid refresh token")
     return reply(_accounts(request).sign_in(account))

@@ -10,6 +10,15 @@ MAX_REQUEST_BYTES = 64 * 1024 * 1024
 
 
 @web.middleware
+async def _save_changes(request, handler):
+    try:
+        return await handler(request)
+    finally:
+        if request.method != "GET":
+            request.app["state"].save()
+
+
+@web.middleware
 async def _observe_and_override(request, handler):
     if not request.path.startswith("/control/"):
         traffic = request.app["state"].traffic
@@ -28,10 +37,10 @@ async def _answer_refusals(request, handler):
         return reply({"detail": refusal.detail}, refusal.status)
 
 
-def create_app(credentials):
-    app = web.Application(middlewares=[_observe_and_override, _answer_refusals],
+def create_app(options):
+    app = web.Application(middlewares=[_save_changes, _observe_and_override, _answer_refusals],
                           client_max_size=MAX_REQUEST_BYTES)
-    app["state"] = State(credentials)
+    app["state"] = State(options)
     for api in (account_api, speech_api, control_api):
         app.add_routes(api.routes)
     return app

@@ -3,6 +3,7 @@
 import argparse
 import asyncio
 import os
+import pathlib
 import signal
 import socket
 import ssl
@@ -21,6 +22,13 @@ def _credentials(text):
     return email, password
 
 
+def _positive(text):
+    value = float(text)
+    if not value > 0:
+        raise argparse.ArgumentTypeError("expected a number above 0")
+    return value
+
+
 def _parse_arguments():
     parser = argparse.ArgumentParser(description="Talvora's local account and speech server.")
     parser.add_argument("--port", type=int, default=0, metavar="N", help="default: a free one")
@@ -28,6 +36,10 @@ def _parse_arguments():
     parser.add_argument("--tls-key", metavar="FILE", help="the certificate's PEM key")
     parser.add_argument("--account", type=_credentials, action="append", default=[],
                         metavar="EMAIL:PASSWORD", help="create an account (repeatable)")
+    parser.add_argument("--store", type=pathlib.Path, metavar="FILE",
+                        help="keep accounts, tokens and vocabularies in this file")
+    parser.add_argument("--max-dictation-seconds", type=_positive, default=120, metavar="N",
+                        help="refuse the rest of a longer dictation (default: 120)")
     parser.add_argument("--exit-with-stdin", action="store_true", help="exit when stdin closes")
     arguments = parser.parse_args()
     if bool(arguments.tls_cert) != bool(arguments.tls_key):
@@ -50,7 +62,7 @@ def _exit_when_stdin_closes():
 
 
 async def _serve(arguments):
-    runner = web.AppRunner(create_app(arguments.account), access_log=None)
+    runner = web.AppRunner(create_app(arguments), access_log=None)
     await runner.setup()
     listener = socket.create_server(("127.0.0.1", arguments.port))
     await web.SockSite(runner, listener, ssl_context=_tls_context(arguments)).start()
@@ -60,7 +72,8 @@ async def _serve(arguments):
 
 def main():
     arguments = _parse_arguments()
-    # Nothing is saved, and a graceful shutdown would only wait for stalled requests.
+    # Every change is saved when it is made, and a graceful shutdown would only wait for
+    # stalled requests.
     signal.signal(signal.SIGINT, signal.SIG_DFL)
     if arguments.exit_with_stdin:
         threading.Thread(target=_exit_when_stdin_closes, daemon=True).start()

@@ -7,7 +7,7 @@ import time
 
 from aiohttp import WSMsgType
 
-from .protocol import ProtocolChecker
+from .protocol import HEADER, ProtocolChecker
 from .web_json import to_base64
 
 
@@ -29,6 +29,7 @@ class Connection:
         self._sent = []
         self._ending = None
         self.is_open = True
+        self.listener = None  # The recognition's, made at its first dictation here.
 
     def report(self):
         return {
@@ -39,6 +40,7 @@ class Connection:
             "received": self._received,
             "sent": self._sent,
             "violations": self._checker.violations,
+            "recognised": self.listener.dictations if self.listener else [],
         }
 
     async def serve(self):
@@ -54,6 +56,8 @@ class Connection:
             self._end("client_drop")
             player.cancel()
             self._transport.close()
+            if self.listener:
+                self.listener.close()
 
     async def run(self, steps):
         with contextlib.suppress(ConnectionError):  # The reader notices the loss too.
@@ -125,7 +129,7 @@ class Connection:
         event["type"] = self._checker.read_text(text)
         self._received.append(event)
         if event["type"] == "start_recording":
-            self._due_steps.put_nowait(self._current_script().on_start())
+            self._due_steps.put_nowait(self._current_script().on_start(self._checker.dictation))
         elif event["type"] == "stop_recording":
             self._due_steps.put_nowait(self._current_script().on_stop(self._checker.dictation))
 
@@ -133,8 +137,14 @@ class Connection:
         event = _event("audio")
         frame = self._checker.read_binary(data)
         self._received.append(event | (frame or {"kind": "binary", "data": to_base64(data)}))
-        if frame and self._checker.recording:
-            self._due_steps.put_nowait(self._current_script().on_frame(self._checker.dictation))
+        script = self._current_script()
+        if frame is None:
+            steps = script.on_malformed_frame(self._checker.violations[-1])
+        elif self._checker.recording:
+            steps = script.on_frame(self._checker.dictation, data[HEADER.size:])
+        else:
+            steps = script.on_stray_audio()
+        self._due_steps.put_nowait(steps)
 
     def _send_close_frame(self, code):
         # Written by hand: aiohttp's own close would take the client's answer away from the reader.

@@ -32,17 +32,15 @@ async def sign_in(state, body):
     refuse_unknown_keys(body, "email", "password")
     email, password = field(body, "email", str), field(body, "password", str, None)
     account = state.accounts.find(email) or state.accounts.create(email, None)
-    account.password = password or account.password
+    if password:
+        account.set_password(password)
     return state.accounts.sign_in(account)
 
 
 @_command("/control/revoke")
 async def revoke(state, body):
     refuse_unknown_keys(body, "access", "refresh")
-    if field(body, "access", bool, False):
-        state.accounts.by_access_token.clear()
-    if field(body, "refresh", bool, False):
-        state.accounts.by_refresh_token.clear()
+    state.accounts.revoke(field(body, "access", bool, False), field(body, "refresh", bool, False))
 
 
 @_command("/control/vocabulary")

@@ -13,17 +13,11 @@ ENCODINGS = ("opus", "pcm_16bit")
 
 
 class Dictation:
-    """The audio between one "start_recording" and its "stop_recording"."""
+    """One "start_recording" and the audio until its "stop_recording"."""
 
-    def __init__(self, audio_context):
+    def __init__(self, context):
+        self.context = context
         self.frames = 0
-        self.seconds = 0.0
-        self._is_pcm = audio_context.get("encoding") == "pcm_16bit"
-
-    def add(self, payload):
-        self.frames += 1
-        # The client always records 16 kHz mono, and Opus in packets of 20 ms.
-        self.seconds += len(payload) / 32000 if self._is_pcm else 0.02
 
 
 class ProtocolChecker:
@@ -68,18 +62,17 @@ class ProtocolChecker:
                      f"sequence {sequence} where {self._next_sequence} was due")
         self._next_sequence = (sequence + 1) % 2**32
         if self._expect(self.recording, "audio outside a dictation"):
-            self.dictation.add(payload)
+            self.dictation.frames += 1
         return {"sequence": sequence, "timestamp": timestamp, "payload": to_base64(payload)}
 
     def _start(self, context):
         # A start during a dictation is fine: a client that fails one sends no stop for it.
         complete = isinstance(context, dict) and all(
             isinstance(context.get(key), dict) for key in REQUIRED_CONTEXTS)
-        audio_context = {}
         if self._expect(complete, "start_recording lacks a required context"):
-            audio_context = context["audio_context"]
-            self._expect(audio_context.get("encoding") in ENCODINGS, "unknown audio encoding")
-        self.dictation = Dictation(audio_context)
+            encoding = context["audio_context"].get("encoding")
+            self._expect(encoding in ENCODINGS, "unknown audio encoding")
+        self.dictation = Dictation(context if isinstance(context, dict) else {})
         self.recording = True
 
     def _expect(self, condition, violation):

@@ -82,28 +82,20 @@ class Script:
     def on_connect(self):
         return self._on_connect
 
-    def on_start(self):
+    def on_start(self, _dictation):
         return self._on_start
 
-    def on_frame(self, dictation):
+    def on_frame(self, dictation, _payload):
         return self._on_frame.get(dictation.frames, [])
 
     def on_stop(self, _dictation):
         return self._on_stop
 
+    # A test reads faults from the connection's violations.
 
-class DefaultScript(Script):
-    """Tells a person trying the application how much audio arrived."""
+    def on_stray_audio(self):
+        return []
 
-    FRAMES_PER_TRANSCRIPT = 25
+    def on_malformed_frame(self, _problem):
+        return []
 
-    def __init__(self):
-        super().__init__({})
-
-    def on_frame(self, dictation):
-        if dictation.frames % self.FRAMES_PER_TRANSCRIPT:
-            return []
-        return [_say("transcript", f"Listening: {dictation.seconds:.1f} seconds")]
-
-    def on_stop(self, dictation):
-        return [_say("ai_complete", f"The local server heard {dictation.seconds:.1f} seconds of audio.")]

@@ -14,7 +14,7 @@ def _text(raw):
 class Override:
     def __init__(self, description):
         refuse_unknown_keys(description, "path", "method", "times", "stall", "drop",
-                            "status", "headers", "body", "body_base64")
+                            "status", "headers", "body", "body_base64", "body_file")
         self.path = field(description, "path", str)
         self.method = field(description, "method", str, None)
         self.times = field(description, "times", int, float("inf"))
@@ -24,6 +24,7 @@ class Override:
         self.headers = field(description, "headers", dict, {})
         self.body = (field(description, "body", str, "").encode()
                      or from_base64(field(description, "body_base64", str, "")))
+        self.body_file = field(description, "body_file", str, None)
         if not (self.stall or self.drop or self.status):
             raise Refusal(400, "An override needs status, stall or drop")
 
@@ -31,6 +32,9 @@ class Override:
         return self.times > 0 and self.path == request.path and self.method in (None, request.method)
 
     def response(self):
+        if self.body_file is not None:
+            with open(self.body_file, "rb") as file:
+                self.body = file.read()
         response = web.Response(status=self.status, body=self.body, headers=self.headers)
         if "Content-Length" in response.headers:
             response.force_close()  # The length may be a lie, to cut the body short.

@@ -35,3 +35,15 @@ class Vocabulary:
             "deleted_ids": [key for key in unseen if key not in self._entries],
             "sync_time": sync_time,
         }
+
+    def record(self):
+        return {"entries": list(self._entries.values()), "changed_keys": self._changed_keys,
+                "changes_known_at": self._changes_known_at}
+
+    @classmethod
+    def from_record(cls, record):
+        vocabulary = cls()
+        vocabulary._entries = {_key(entry): entry for entry in record["entries"]}
+        vocabulary._changed_keys = record["changed_keys"]
+        vocabulary._changes_known_at = record["changes_known_at"]
+        return vocabulary

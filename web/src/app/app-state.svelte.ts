@@ -35,6 +35,7 @@ export class AppState {
   securityWarning = $state.raw<SecurityWarning>();
   shortcut = $state("");
   showTextInPanel = $state(false);
+  updateDialogOpen = $state(false);
   metrics = $state.raw<HistoryMetrics>({
     total_dictation_seconds: 0,
     total_characters: 0,

@@ -1,10 +1,12 @@
 import { loadWindowModule } from "$lib/bridge";
 import { setLanguage, translate } from "$lib/i18n";
 import { initFnKeyMonitoring, stopFnKeyMonitoring } from "$lib/stores/fn-key";
+import { runUpdateCheck } from "$lib/update";
 import type { AppState } from "./app-state.svelte";
 import { setupListeners } from "./listeners";
 
 const APPEAR_DELAY_MS = 50;
+const UPDATE_CHECK_DELAY_MS = 3000;
 
 async function identifyWindow(app: AppState): Promise<void> {
   try {
@@ -29,6 +31,11 @@ export async function startUp(app: AppState): Promise<() => Promise<void>> {
   await app.syncRuntimeStates();
   await app.loadMetrics();
   await initFnKeyMonitoring();
+  if (app.isSettingsWindow) {
+    setTimeout(async () => {
+      if (await runUpdateCheck(true)) app.updateDialogOpen = true;
+    }, UPDATE_CHECK_DELAY_MS);
+  }
 
   return async () => {
     app.dictation.stopTimers();

@@ -57,8 +57,29 @@ describe("start-up", () => {
     await report("disconnected");
     await backend.emit("recording-state-changed", { state: "recording", message: null });
     await shutDown();
-    expect([backend.listeners.size, vi.getTimerCount()]).toEqual([0, 0]);
+    // The delayed update check alone outlives the page.
+    expect([backend.listeners.size, vi.getTimerCount()]).toEqual([0, 1]);
   });
+
+  test.each([
+    [
+      "settings",
+      { rid: 1, currentVersion: "0.1.1", version: "0.2.0", date: null, body: null },
+      true,
+    ],
+    ["settings", null, false],
+    ["main", { rid: 1, currentVersion: "0.1.1", version: "0.2.0", date: null, body: null }, false],
+  ])(
+    "the %s window's silent update check finding %o opens the dialog: %s",
+    async (label, found, opens) => {
+      const { app, backend } = await start({ "plugin:updater|check": found }, label);
+      await vi.advanceTimersByTimeAsync(2999);
+      expect(backend.callsOf("plugin:updater|check")).toEqual([]);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(backend.callsOf("plugin:updater|check")).toEqual(label === "settings" ? [{}] : []);
+      expect(app.updateDialogOpen).toBe(opens);
+    },
+  );
 
   test("it runs to its end although every command fails", async () => {
     const names = [
@@ -219,7 +240,7 @@ describe("a dictation", () => {
 
     await backend.emit("recording-state-changed", { state: "error", message: null });
     expect([dictation.statusText, dictation.levels]).toEqual(["Recording error", resting]);
-    expect(vi.getTimerCount()).toBe(0);
+    expect(vi.getTimerCount()).toBe(1); // The delayed update check.
   });
 
   test("shows at most one notice a second", async () => {

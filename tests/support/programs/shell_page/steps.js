@@ -49,6 +49,14 @@ const steps = {
     return received;
   },
 
+  /** Invokes a command with a new channel as the argument `key`; answers what both brought. */
+  async invokeWithChannel(command, args, key) {
+    const received = [];
+    const id = transformCallback((envelope) => received.push(envelope));
+    const settled = await outcome(invoke(command, { ...args, [key]: `__CHANNEL__:${id}` }));
+    return { ...settled, received };
+  },
+
   /** The directive that refuses a new element. */
   async violate(tag, properties) {
     const violation = next(document, "securitypolicyviolation");

@@ -1,0 +1,156 @@
+#include "platform/shell/updater.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/shell/updater_http.hpp"
+#include "platform/shell/updater_signature.hpp"
+#include "platform/shell/updater_version.hpp"
+#include "util/file_descriptor.hpp"
+
+namespace talvora::shell {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kMaxFeedBytes = 1 << 20;
+constexpr std::size_t kMaxPackageBytes = 512 << 20;
+constexpr auto kFeedTimeLimit = 30s;
+constexpr auto kPackageTimeLimit = 30min;
+
+constexpr std::string_view kArch =
+#if defined(__x86_64__)
+    "x86_64";
+#elif defined(__aarch64__)
+    "aarch64";
+#elif defined(__i386__)
+    "i686";
+#elif defined(__arm__)
+    "armv7";
+#elif defined(__riscv) && __riscv_xlen == 64
+    "riscv64";
+#else
+#error "the update feed has no name for this processor"
+#endif
+
+std::string feed_url(std::string url) {
+  for (const auto& [name, value] :
+       {std::pair{std::string_view("{{target}}"), std::string_view("linux")},
+        {"{{arch}}", kArch}}) {
+    for (auto at = url.find(name); at != std::string::npos;
+         at = url.find(name, at + value.size())) {
+      url.replace(at, name.size(), value);
+    }
+  }
+  return url;
+}
+
+Result<FoundUpdate> read_feed(const std::string& text) {
+  auto record = json::read<UpdateRecord>(text);
+  if (!record) return fail("the update feed is not valid: {}", record.error());
+  return FoundUpdate{std::move(*record), OrderedJson::parse(text)};
+}
+
+/// A system-wide installation belongs to the package manager, which the user may not overrule.
+Result<> can_write_in(const std::filesystem::path& directory) {
+  if (access(directory.c_str(), W_OK) == 0) return {};
+  return fail("cannot install the update in {}: the directory is not writable: {}",
+              directory.string(), util::errno_text());
+}
+
+}  // namespace
+
+Updater::Updater(UpdaterConfig config, std::string current_version,
+                 std::filesystem::path executable)
+    : config_(std::move(config)),
+      current_version_(std::move(current_version)),
+      executable_(std::move(executable)) {}
+
+Result<std::optional<FoundUpdate>> Updater::check() const {
+  const auto running = SemanticVersion::parse(current_version_);
+  if (!running) return std::unexpected(running.error());
+  std::string failures;
+  for (const std::string& endpoint : config_.endpoints) {
+    const std::string url = feed_url(endpoint);
+    const auto text =
+        fetch_https({.url = url, .time_limit = kFeedTimeLimit, .max_bytes = kMaxFeedBytes});
+    auto found = text ? read_feed(*text) : std::unexpected(text.error());
+    if (!found) {
+      failures += fmt::format("{}{}: {}", failures.empty() ? "" : "; ", url, found.error());
+      continue;
+    }
+    const auto offered = SemanticVersion::parse(found->record.version);
+    if (!offered) return fail("the update feed is not valid: {}", offered.error());
+    if (*offered <= *running) return std::nullopt;
+    return std::move(*found);
+  }
+  return fail("no update feed could be read: {}",
+              failures.empty() ? "none is configured" : failures);
+}
+
+Result<std::string> Updater::download(const UpdateRecord& update,
+                                      const DownloadEvents& events) const {
+  auto package = fetch_https({.url = update.url,
+                              .time_limit = kPackageTimeLimit,
+                              .max_bytes = kMaxPackageBytes,
+                              .on_start = events.started,
+                              .on_chunk = events.progress});
+  if (!package) return fail("the package could not be downloaded: {}", package.error());
+  events.finished();
+  if (!update.signature) return fail("the package is refused: the feed gives no signature");
+  if (auto verified = verify_minisign(*package, *update.signature, config_.pubkey); !verified) {
+    return fail("the package is refused: {}", verified.error());
+  }
+  return package;
+}
+
+Result<> Updater::install(const std::string& package) {
+  const std::unique_lock lock(installing_, std::try_to_lock);
+  if (!lock) return fail("another installation is running");
+  return write_in_place(package);
+}
+
+Result<> Updater::download_and_install(const UpdateRecord& update, const DownloadEvents& events) {
+  const std::unique_lock lock(installing_, std::try_to_lock);
+  if (!lock) return fail("another installation is running");
+  // Before a download that could not be put in place anyway.
+  if (auto writable = can_write_in(executable_.parent_path()); !writable) return writable;
+  const auto package = download(update, events);
+  if (!package) return std::unexpected(package.error());
+  return write_in_place(*package);
+}
+
+void Updater::stop_installing() { installing_.lock(); }
+
+Result<> Updater::write_in_place(const std::string& package) {
+  const std::filesystem::path directory = executable_.parent_path();
+  const auto failed = [&](std::string_view step) {
+    return fail("cannot install the update in {}: {} {}", directory.string(), step,
+                util::errno_text());
+  };
+
+  // Another process that installs into the same place waits for its turn here.
+  const util::FileDescriptor current(open(executable_.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat status {};
+  if (!current || fstat(current.get(), &status) != 0) return failed("reading the program:");
+  if (flock(current.get(), LOCK_EX | LOCK_NB) != 0) return fail("another installation is running");
+  if (auto writable = can_write_in(directory); !writable) return writable;
+
+  std::string temporary = (directory / ".talvora-update-XXXXXX").string();
+  const util::FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+  if (!file) return failed("creating a file:");
+  const bool written = file.write_all(package) && fchmod(file.get(), status.st_mode & 07777) == 0 &&
+                       fsync(file.get()) == 0;
+  if (!written || rename(temporary.c_str(), executable_.c_str()) != 0) {
+    const auto error = failed(written ? "replacing the program:" : "writing the new program:");
+    unlink(temporary.c_str());
+    return error;
+  }
+  const util::FileDescriptor parent(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (parent) fsync(parent.get());
+  return {};
+}
+
+}  // namespace talvora::shell

@@ -1,6 +1,7 @@
 #include "network/link_tasks.hpp"
 
 #include "platform/log/log.hpp"
+#include "runtime/clock.hpp"
 
 namespace talvora::network {
 namespace {
@@ -58,10 +59,27 @@ Task<> run_reader(WebSocket socket, IncomingQueue::Sender incoming, std::shared_
       break;
     }
     auto message = std::visit([](const auto& content) { return decode(content); }, *received);
-    if (message) co_await incoming.push(std::move(*message));
+    if (!message) continue;
+    link->delivering = true;
+    co_await incoming.push(std::move(*message));
+    link->delivering = false;
   }
   link->stop_writer();
   link->connected = false;
+}
+
+Task<> run_keepalive(WebSocket socket, std::shared_ptr<Link> link) {
+  const auto is_up = [&] { return link->connected && !link->closing; };
+  while (is_up()) {
+    co_await runtime::sleep(kPingPeriod);
+    if (!is_up()) break;
+    const bool answered = co_await socket.ping(kPongLimit);
+    // A consumer that is behind holds the pong up, not the link.
+    if (answered || link->delivering || !is_up()) continue;
+    log::warn("WebSocket pong not received within {}s, closing the link", kPongLimit.count());
+    socket.abort();
+    break;
+  }
 }
 
 }  // namespace talvora::network

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,8 @@ struct Link {
   std::atomic<bool> closing = false;
   /// The way into the writer, which ends once this is emptied.
   runtime::Mutex<std::optional<OutgoingQueue::Sender>> outgoing_tx;
+  /// Messages that the reader has read so far, the dropped ones included.
+  std::atomic<std::uint64_t> messages_read = 0;
   /// The reader waits for room in the incoming queue, so it reads nothing, pongs included.
   std::atomic<bool> delivering = false;
 

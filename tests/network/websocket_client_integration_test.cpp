@@ -218,7 +218,7 @@ TEST_F(WebSocketClientTest, LosesNothingToASlowConsumerOrToTheEndOfTheLink) {
   for (int i = 0; i < 150; ++i) steps.push_back({{"ai_delta", std::to_string(i)}});
   steps.push_back({{"close", 1000}});
   auto sending = std::async(std::launch::async, [&] { speech.run(steps.dump()); });
-  ASSERT_TRUE(eventually([&] { return speech.connections().at(0).json["sent"].size() > 150; }));
+  ASSERT_TRUE(eventually([&] { return log.contains("reading waits for it"); }));
   // The pong waits behind the messages, which is no fault of the link.
   clock.fire(kPingPeriod);
   clock.fire(kPongLimit);

@@ -55,6 +55,8 @@ runtime::CancelTimer abort_after(runtime::Duration limit, const WebSocket& socke
 struct WebSocket::Stream : websocket::stream<Transport, /*deflateSupported=*/false> {
   /// Set by the next pong that is read.
   runtime::Mutex<std::optional<runtime::Oneshot<>>> awaited_pong;
+  /// Beast takes one ping at a time, and on a stalled link one may never leave.
+  std::atomic<bool> pinging = false;
 
   void on_control_frame(websocket::frame_type type) {
     if (type == websocket::frame_type::ping) log::debug("Received ping");
@@ -126,8 +128,11 @@ Task<bool> WebSocket::ping(runtime::Duration limit) const {
   const runtime::Oneshot<> pong;
   *stream_->awaited_pong.lock() = pong;
   // Not awaited: on a stalled link the ping itself may never leave, and the limit must hold.
-  asio::dispatch(stream_->get_executor(),
-                 [stream = stream_] { stream->async_ping({}, [stream](error_code) {}); });
+  if (!stream_->pinging.exchange(true)) {
+    asio::dispatch(stream_->get_executor(), [stream = stream_] {
+      stream->async_ping({}, [stream](error_code) { stream->pinging = false; });
+    });
+  }
   const std::optional<std::monostate> answered = co_await pong.wait_for(limit);
   co_return answered.has_value();
 }

@@ -64,7 +64,9 @@ Result<Microphone> open_microphone(const RecorderConfig& config, CaptureState& s
 /// the dictation does not wait for the device to close.
 void record(Microphone& microphone, ChunkEncoder encoder, const CaptureState& state,
             const HealthChannel::Sender& health) {
+  bool heard = false;
   const audio_capture::InputStream::DataCallback on_data = [&](audio_capture::Samples samples) {
+    if (!std::exchange(heard, true)) state.first_samples->store(runtime::now());
     encoder.process_audio_samples(to_mono(samples, microphone.channels), microphone.ratio);
   };
   while (state.running) {

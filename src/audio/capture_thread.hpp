@@ -23,6 +23,7 @@ struct CaptureState {
   /// The recorder has given up waiting, so a late end is nobody's concern.
   std::atomic<bool> abandoned = false;
   runtime::Mutex<DeviceChoice> device;
+  const FirstSamples first_samples = std::make_shared<std::atomic<runtime::Instant>>();
   std::promise<Result<>> started;
   /// The last chunk has been sent and the microphone released.
   std::promise<void> ended;

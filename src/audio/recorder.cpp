@@ -48,7 +48,8 @@ Result<ActiveRecordingChannels> AudioRecorder::start_recording() {
     return fail(started.error());
   }
   capture_ = std::move(capture);
-  return ActiveRecordingChannels{std::move(chunks.receiver), std::move(health.receiver), true};
+  return ActiveRecordingChannels{std::move(chunks.receiver), std::move(health.receiver), true,
+                                 capture_->first_samples};
 }
 
 void AudioRecorder::stop_recording() {

@@ -17,6 +17,7 @@ struct ActiveRecordingChannels {
   /// Unbounded; closes when the recording's thread is gone.
   HealthChannel::Receiver health_rx;
   bool stream_started;
+  FirstSamples first_samples;
 };
 
 /// Records from the microphone, each recording on a thread of its own. Starting and stopping

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "runtime/bounded_queue.hpp"
+#include "runtime/clock.hpp"
 
 namespace talvora::audio {
 
@@ -48,6 +51,9 @@ struct Ended {};
 }  // namespace health
 
 using RecorderHealthEvent = std::variant<health::Started, health::Failed, health::Ended>;
+
+/// When a recording's device first delivered samples: the epoch until it has.
+using FirstSamples = std::shared_ptr<std::atomic<runtime::Instant>>;
 
 using ChunkChannel = runtime::BoundedQueue<AudioChunk>;
 using HealthChannel = runtime::BoundedQueue<RecorderHealthEvent>;

@@ -1,6 +1,7 @@
 #include "network/link_tasks.hpp"
 
 #include "platform/log/log.hpp"
+#include "runtime/clock.hpp"
 
 namespace talvora::network {
 namespace {
@@ -57,11 +58,33 @@ Task<> run_reader(WebSocket socket, IncomingQueue::Sender incoming, std::shared_
       socket.abort();
       break;
     }
+    ++link->messages_read;
     auto message = std::visit([](const auto& content) { return decode(content); }, *received);
-    if (message) co_await incoming.push(std::move(*message));
+    if (!message) continue;
+    link->delivering = true;
+    if (incoming.full()) log::debug("Message handler is behind, reading waits for it");
+    co_await incoming.push(std::move(*message));
+    link->delivering = false;
   }
   link->stop_writer();
   link->connected = false;
+}
+
+Task<> run_keepalive(WebSocket socket, std::shared_ptr<Link> link) {
+  const auto is_up = [&] { return link->connected && !link->closing; };
+  while (is_up()) {
+    co_await runtime::sleep(kPingPeriod);
+    if (!is_up()) break;
+    const std::uint64_t read_before = link->messages_read;
+    const bool answered = co_await socket.ping(kPongLimit);
+    // A pong behind many messages, or behind a consumer that is behind, is late through no fault
+    // of the link.
+    const bool reading = link->messages_read != read_before || link->delivering;
+    if (answered || reading || !is_up()) continue;
+    log::warn("WebSocket pong not received within {}s, closing the link", kPongLimit.count());
+    socket.abort();
+    break;
+  }
 }
 
 }  // namespace talvora::network

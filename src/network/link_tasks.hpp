@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -9,7 +10,7 @@
 #include "runtime/bounded_queue.hpp"
 #include "runtime/mutex.hpp"
 
-/// The two tasks that serve an open WebSocket. When either ends, so does the other.
+/// The tasks that serve an open WebSocket. When the reader or the writer ends, so does the other.
 namespace talvora::network {
 
 using IncomingQueue = runtime::BoundedQueue<protocol::ServerMessage>;
@@ -22,6 +23,10 @@ struct Link {
   std::atomic<bool> closing = false;
   /// The way into the writer, which ends once this is emptied.
   runtime::Mutex<std::optional<OutgoingQueue::Sender>> outgoing_tx;
+  /// Messages that the reader has read so far, the dropped ones included.
+  std::atomic<std::uint64_t> messages_read = 0;
+  /// The reader waits for room in the incoming queue, so it reads nothing, pongs included.
+  std::atomic<bool> delivering = false;
 
   void stop_writer() { outgoing_tx.lock()->reset(); }
 };
@@ -31,5 +36,13 @@ Task<> run_writer(WebSocket socket, OutgoingQueue::Receiver outgoing, std::share
 
 /// Queues the server's well-formed messages, drops the others, and notices the end of the link.
 Task<> run_reader(WebSocket socket, IncomingQueue::Sender incoming, std::shared_ptr<Link> link);
+
+/// How often the link is tried, and how long its pong may take.
+inline constexpr std::chrono::seconds kPingPeriod{4};
+inline constexpr std::chrono::seconds kPongLimit{6};
+
+/// Pings the server now and then and aborts the link when no pong is read in time: a half-open
+/// link, or a reader stuck in a frame that never ends, would otherwise look connected for ever.
+Task<> run_keepalive(WebSocket socket, std::shared_ptr<Link> link);
 
 }  // namespace talvora::network

@@ -6,6 +6,7 @@
 
 #include "network/transport.hpp"
 #include "platform/log/log.hpp"
+#include "runtime/mutex.hpp"
 
 namespace talvora::network {
 
@@ -39,11 +40,6 @@ void rewrite_headers(websocket::request_type& http_request, const UpgradeRequest
   http_request.insert("Authorization", request.authorization);
 }
 
-void log_control_frame(websocket::frame_type type, beast::string_view) {
-  if (type == websocket::frame_type::ping) log::debug("Received ping");
-  if (type == websocket::frame_type::pong) log::debug("Received pong");
-}
-
 ReadEnd::Kind kind_of(error_code ec) {
   if (ec == websocket::error::closed) return ReadEnd::Kind::ClosedByServer;
   if (ec == asio::error::eof) return ReadEnd::Kind::StreamEnded;
@@ -56,11 +52,27 @@ runtime::CancelTimer abort_after(runtime::Duration limit, const WebSocket& socke
 
 }  // namespace
 
-struct WebSocket::Stream : websocket::stream<Transport, /*deflateSupported=*/false> {};
+struct WebSocket::Stream : websocket::stream<Transport, /*deflateSupported=*/false> {
+  /// Set by the next pong that is read.
+  runtime::Mutex<std::optional<runtime::Oneshot<>>> awaited_pong;
+  /// Beast takes one ping at a time, and on a stalled link one may never leave.
+  std::atomic<bool> pinging = false;
+
+  void on_control_frame(websocket::frame_type type) {
+    if (type == websocket::frame_type::ping) log::debug("Received ping");
+    if (type != websocket::frame_type::pong) return;
+    log::debug("Received pong");
+    if (const auto pong = std::exchange(*awaited_pong.lock(), std::nullopt)) pong->set();
+  }
+};
 
 WebSocket::WebSocket() : stream_(std::make_shared<Stream>()) {
   stream_->auto_fragment(false);
-  stream_->control_callback(log_control_frame);
+  // The callback belongs to the stream, so the stream outlives every call of it.
+  stream_->control_callback(
+      [stream = stream_.get()](websocket::frame_type type, beast::string_view) {
+        stream->on_control_frame(type);
+      });
 }
 
 Task<Result<>> WebSocket::open(const UpgradeRequest& request) const {
@@ -110,6 +122,19 @@ Task<bool> WebSocket::write(const Message& message) const {
   });
   cancel_abort();
   co_return !ec;
+}
+
+Task<bool> WebSocket::ping(runtime::Duration limit) const {
+  const runtime::Oneshot<> pong;
+  *stream_->awaited_pong.lock() = pong;
+  // Not awaited: on a stalled link the ping itself may never leave, and the limit must hold.
+  if (!stream_->pinging.exchange(true)) {
+    asio::dispatch(stream_->get_executor(), [stream = stream_] {
+      stream->async_ping({}, [stream](error_code) { stream->pinging = false; });
+    });
+  }
+  const std::optional<std::monostate> answered = co_await pong.wait_for(limit);
+  co_return answered.has_value();
 }
 
 Task<> WebSocket::close() const {

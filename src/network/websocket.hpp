@@ -8,6 +8,7 @@
 
 #include "network/upgrade_request.hpp"
 #include "protocol/binary_message.hpp"
+#include "runtime/clock.hpp"
 #include "runtime/task.hpp"
 
 namespace talvora::network {
@@ -39,6 +40,8 @@ class WebSocket {
   Task<std::expected<Message, ReadEnd>> read() const;
   /// Whether the message was sent.
   Task<bool> write(const Message& message) const;
+  /// Sends a ping and answers whether a pong was read within `limit`. One at a time.
+  Task<bool> ping(runtime::Duration limit) const;
   /// Sends a close message without a status code and waits for the server's.
   Task<> close() const;
   /// Releases the socket, which ends every operation. From any thread.

@@ -81,6 +81,7 @@ void WebSocketClient::start_tasks(const WebSocket& socket) {
   log::info("WebSocket connected and authenticated");
   runtime::spawn(run_writer(socket, std::move(outgoing.receiver), link_));
   runtime::spawn(run_reader(socket, incoming_tx_, link_));
+  runtime::spawn(run_keepalive(socket, link_));
 }
 
 Task<> WebSocketClient::disconnect() {

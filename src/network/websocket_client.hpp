@@ -16,7 +16,8 @@ struct WebSocketConfig {
   std::string url = "ws://localhost:8000/ws";
 };
 
-/// One connection to the speech server. It never reconnects and sends nothing of its own accord.
+/// One connection to the speech server. It never reconnects, and sends nothing of its own accord
+/// but the pings that show the link is alive.
 /// Its owner sets it up and connects it, once; after that any number of tasks may use it.
 class WebSocketClient {
  public:

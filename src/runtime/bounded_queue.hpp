@@ -32,6 +32,12 @@ class BoundedQueue {
       return queue_->offer(item);
     }
 
+    /// Whether a push would wait, at this moment.
+    bool full() const {
+      const std::scoped_lock lock(queue_->mutex_);
+      return queue_->has_receiver_ && queue_->items_.size() >= queue_->capacity_;
+    }
+
    private:
     friend BoundedQueue;
     explicit Sender(std::shared_ptr<BoundedQueue> queue)

@@ -310,6 +310,24 @@ TEST_F(ConnectedTest, TheWatchdogDropsADeadClientAtItsSecondCheck) {
   }
 }
 
+TEST_F(ConnectedTest, ALinkThatStopsAnsweringIsDroppedAndTheNextConnectionIsNew) {
+  const auto client = *runtime::block_on(backend.state.websocket_client->lock());
+  // A frame header that announces 65,535 bytes, and then only 4 of them.
+  speech.run(R"([{"raw": "gn7//2FiY2Q="}])");
+  clock.fire(network::kPingPeriod);
+  clock.fire(network::kPongLimit);
+  test::wait_until("the reader ends", [&] { return !client->connected(); });
+  backend.shell->clear_events();
+
+  check();
+  check();
+  EXPECT_FALSE(holds_client());
+  ASSERT_TRUE(eventually([&] { return !announced().empty(); }));
+  EXPECT_EQ(announced().front(), "disconnected");
+  EXPECT_EQ(connect(), kConnected);
+  EXPECT_EQ(speech.connections().size(), 2u);
+}
+
 TEST_F(ConnectedTest, ANewClientKeepsTheOneWatchdogButNotTheOldMiss) {
   drop_link();
   check();

@@ -23,7 +23,8 @@ class Forwarder : public testing::Test, public test::DictationRig {
                               *block_on(begin_dictation(backend.state, backend.app))};
     forwarding =
         spawn_forwarder(dictation, {backend.state.websocket_client, client},
-                        {std::move(receiver), std::make_shared<std::atomic<std::size_t>>()});
+                        {std::move(receiver), std::make_shared<std::atomic<std::size_t>>()},
+                        {runtime::now(), nullptr});
   }
 
   void feed(std::uint8_t first, std::uint8_t last) {
@@ -59,16 +60,34 @@ TEST_F(Forwarder, SendsTheTenNewestChunksOfARecordingThatEndsWithinTheWarmUp) {
     chunks.push_back(frame.payload.at(0));
   }
   EXPECT_THAT(chunks, ElementsAre(3, 4, 5, 6, 7, 8, 9, 10, 11, 12));
+  // The first overflow is told at once, however early it comes.
+  EXPECT_EQ(
+      std::ranges::count(log.lines(), "WARN Audio warmup buffer overflow, dropping oldest chunk"),
+      1);
+  EXPECT_TRUE(log.contains("sent_chunks=10, send_failures=0, dropped_frames=2, warmup_ms=100"));
 }
 
-TEST_F(Forwarder, SendsNothingOnceCancelled) {
+TEST_F(Forwarder, SendsNothingOnceCancelledAndCountsWhatItDiscards) {
   feed(1, 3);
   *forwarding.cancelled = true;
   finish();
-  EXPECT_TRUE(log.contains("sent_chunks=0, send_failures=0"));
+  EXPECT_TRUE(log.contains("sent_chunks=0, send_failures=0, dropped_frames="));
+  EXPECT_FALSE(log.contains("dropped_frames=0"));
+  EXPECT_TRUE(
+      log.contains("INFO Dictation start: no sample captured, no frame sent after the press"));
 }
 
-TEST_F(Forwarder, FailsTheDictationAtTheThirdFailedSend) {
+TEST_F(Forwarder, FailsTheDictationAtTheFirstFailedFlush) {
+  block_on(client->disconnect());
+  clock.advance(100ms);
+  feed(1, 30);
+  await_session("error: 发送录音数据失败，连接可能已中断");
+  finish();
+  EXPECT_EQ(std::ranges::count(log.lines(), "ERROR Failed to send buffered audio chunk"), 1);
+  EXPECT_TRUE(log.contains("sent_chunks=0, send_failures=1,"));
+}
+
+TEST_F(Forwarder, FailsTheDictationAtTheThirdFailedDirectSend) {
   warm_up();
   block_on(client->disconnect());
   feed(1, 5);

@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "audio/recorder.hpp"
+#include "network/websocket_client.hpp"
 #include "runtime/runtime.hpp"
 #include "support/dictation_rig.hpp"
 #include "support/wait.hpp"
@@ -78,6 +79,11 @@ TEST_F(RecordingService, StopsOnlyAfterTheAudioAndGivesUpOnTheFinalTextAfterTenS
   EXPECT_THAT(record.violations(), IsEmpty());
   EXPECT_EQ(record.received().back(), "stop_recording");
   EXPECT_TRUE(log.contains(fmt::format("ended: sent_chunks={},", record.audio_frames().size())));
+  const auto start_lines = std::ranges::count_if(log.lines(), [](const std::string& line) {
+    return line.starts_with("INFO Dictation start: first sample captured ") &&
+           line.contains("ms, first frame sent ") && line.ends_with("ms after the press");
+  });
+  EXPECT_EQ(start_lines, 1);
 
   stop();
   clock.fire(10s);
@@ -197,6 +203,21 @@ TEST_F(RecordingService, ALostMicrophoneFailsTheRecordingAndTheNextStart) {
   EXPECT_EQ(backend.call("start_recording"), "error: 启动录音失败");
   EXPECT_EQ(announced().back(), "error: failed_to_start_recording");
   EXPECT_EQ(clock.pending(1500ms), 1u) << "only the first failure clears by itself";
+}
+
+TEST_F(RecordingService, ALinkLostInTheWarmUpFailsTheDictationAtOnce) {
+  backend.value("start_recording");
+  const auto client = *block_on(backend.state.websocket_client->lock());
+  speech.run(R"([{"drop": true}])");
+  test::wait_until("the link is down", [&] { return !client->connected(); });
+  clock.advance(100ms);
+
+  await_session("error: 发送录音数据失败，连接可能已中断");
+  await_microphone(false);
+  test::wait_until("the forwarding ends",
+                   [&] { return log.contains("Audio forwarding task ended: sent_chunks=0, "); });
+  EXPECT_EQ(std::ranges::count(log.lines(), "ERROR Failed to send buffered audio chunk"), 1);
+  EXPECT_TRUE(log.contains("sent_chunks=0, send_failures=1,"));
 }
 
 TEST_F(RecordingService, AStalledLinkHoldsUpNeitherAStopNorAStart) {

@@ -4,6 +4,7 @@
 
 #include "bootstrap/shortcuts.hpp"
 #include "runtime/runtime.hpp"
+#include "support/log_capture.hpp"
 #include "support/manual_clock.hpp"
 #include "support/sign_in.hpp"
 #include "support/sound_server.hpp"
@@ -53,6 +54,7 @@ class PushToTalk : public testing::Test {
   }
   bool panel_visible() { return backend.shell->panel->visible; }
 
+  test::LogCapture log;
   test::SoundServer sound;
   test::LocalServer server;
   test::SpeechSide speech{server};
@@ -138,7 +140,7 @@ TEST_F(PushToTalk, APressOnAConnectionErrorStartsAtOnceAndOutlivesItsReset) {
   EXPECT_TRUE(panel_visible());
 }
 
-TEST_F(PushToTalk, AFailureWhileThePanelAppearsAbandonsTheStart) {
+TEST_F(PushToTalk, AFailureWhileThePanelAppearsAbandonsTheStartAndStaysOnShow) {
   test::sign_in_and_connect(backend);
   press();
   clock.wait_for_timer(kPanelDelay);
@@ -146,9 +148,16 @@ TEST_F(PushToTalk, AFailureWhileThePanelAppearsAbandonsTheStart) {
   await("error");
 
   clock.fire(kPanelDelay);
+  test::wait_until("the start is abandoned",
+                   [&] { return log.contains("Startup canceled before recording began"); });
+  EXPECT_EQ(error(), "overloaded");
+  EXPECT_TRUE(panel_visible());
+  EXPECT_FALSE(sound.is_capturing());
+
+  clock.fire(kErrorDisplay);
   await("idle");
   EXPECT_FALSE(panel_visible());
-  EXPECT_FALSE(sound.is_capturing());
+  EXPECT_THAT(states(), ElementsAre("starting", "error", "idle"));
 }
 
 TEST_F(PushToTalk, TheShortcutIsIgnoredWhileANewOneIsCaptured) {

@@ -127,5 +127,20 @@ TEST_F(Dictation, ALostLinkEndsTheDictationAndTheNextOneWorks) {
   EXPECT_EQ(editor.await_text("Back again."), "Back again.");
 }
 
+TEST_F(Dictation, AServerStuckInAFrameIsLeftAndTheNextDictationWorks) {
+  desktop.sign_in();
+  const test::TextWindow editor;
+  answer_with("Still here.");
+  // A frame header that announces 65,535 bytes, and then only 4 of them: every later answer
+  // would vanish into that frame.
+  desktop.speech.run(R"([{"raw": "gn7//2FiY2Q="}])");
+  EXPECT_TRUE(desktop.program.logs("WebSocket pong not received within 6s, closing the link"));
+  ASSERT_TRUE(eventually([&] { return desktop.speech.connections().size() == 2; }));
+
+  start_recording();
+  desktop.release_shortcut();
+  EXPECT_EQ(editor.await_text("Still here."), "Still here.");
+}
+
 }  // namespace
 }  // namespace talvora

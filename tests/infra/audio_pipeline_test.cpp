@@ -40,7 +40,7 @@ TEST_F(AudioPipelineTest, DropsTheNewestWhenFullAndClosesAfterTheLastChunk) {
   EXPECT_EQ(*pipeline.total_dropped, 2);
 }
 
-TEST_F(AudioPipelineTest, WarnsOnceASecondAndEndsWithTheRecordingWhenNobodyListens) {
+TEST_F(AudioPipelineTest, WarnsAtTheFirstDropThenOnceASecondAndEndsWithTheRecording) {
   { const auto gone = std::move(pipeline.receiver); }
   for (const auto pause : {999ms, 1ms, 999ms, 1ms}) {
     clock.advance(pause);
@@ -50,8 +50,8 @@ TEST_F(AudioPipelineTest, WarnsOnceASecondAndEndsWithTheRecordingWhenNobodyListe
   end_recording();
   EXPECT_TRUE(eventually([&] { return pipeline.total_dropped.use_count() == 1; }));
   EXPECT_THAT(log.lines(),
-              ElementsAre("WARN Audio pipeline full, dropping frame. total_dropped=3",
-                          "WARN Audio pipeline full, dropping frame. total_dropped=7"));
+              ElementsAre("WARN Audio pipeline full, dropping frame. total_dropped=1",
+                          "WARN Audio pipeline full, dropping frame. total_dropped=5"));
 }
 
 }  // namespace

@@ -218,7 +218,12 @@ TEST_F(WebSocketClientTest, LosesNothingToASlowConsumerOrToTheEndOfTheLink) {
   for (int i = 0; i < 150; ++i) steps.push_back({{"ai_delta", std::to_string(i)}});
   steps.push_back({{"close", 1000}});
   auto sending = std::async(std::launch::async, [&] { speech.run(steps.dump()); });
-  ASSERT_TRUE(eventually([&] { return speech.connections().at(0).json["sent"].size() > 150; }));
+  ASSERT_TRUE(eventually([&] { return log.contains("reading waits for it"); }));
+  // The pong waits behind the messages, which is no fault of the link.
+  clock.fire(kPingPeriod);
+  clock.fire(kPongLimit);
+  clock.wait_for_timer(kPingPeriod);
+  EXPECT_TRUE(client->connected());
 
   for (int i = 0; i < 150; ++i) ASSERT_EQ(next(), std::to_string(i));
 }
@@ -302,6 +307,42 @@ const Ending kEndings[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(, LinkEndTest, testing::ValuesIn(kEndings),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(WebSocketClientTest, StaysConnectedWhileItsPingsAreAnswered) {
+  connect();
+  for (std::size_t pings = 1; pings <= 2; ++pings) {
+    // The next ping comes only once the last one has had its pong.
+    clock.fire(kPingPeriod);
+    speech.wait_for("ping", pings);
+  }
+  EXPECT_TRUE(client->connected());
+  EXPECT_FALSE(log.contains("pong not received"));
+}
+
+/// Links that look alive to the reader, and would for ever without the pings.
+const Ending kSilentLinks[] = {
+    // A frame header that announces 65,535 bytes, and then only 4 of them.
+    {"UnendingFrame", R"([{"raw": "gn7//2FiY2Q="}])", ""},
+    {"Unanswered", R"([{"stall": true}])", ""},
+};
+
+class SilentLinkTest : public WebSocketClientTest, public testing::WithParamInterface<Ending> {};
+
+TEST_P(SilentLinkTest, EndsWhenAPingGoesUnanswered) {
+  connect();
+  speech.run(GetParam().steps);
+  clock.fire(kPingPeriod);
+  clock.fire(kPongLimit);
+
+  ASSERT_TRUE(eventually([&] { return !client->connected(); }));
+  EXPECT_TRUE(log.contains("WARN WebSocket pong not received within 6s, closing the link"));
+  EXPECT_FALSE(block_on(client->stop_recording()));
+  client.reset();
+  EXPECT_EQ(next(), "closed");
+}
+
+INSTANTIATE_TEST_SUITE_P(, SilentLinkTest, testing::ValuesIn(kSilentLinks),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

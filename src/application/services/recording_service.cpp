@@ -34,9 +34,11 @@ Task<> close_without_final_text(Dictation dictation) {
   close_session(dictation.app, *session);
 }
 
-Task<bool> still_starting(const Dictation& dictation) {
+/// When the dictation began, provided that it is still starting.
+Task<std::optional<runtime::Instant>> starting_since(const Dictation& dictation) {
   const auto session = co_await dictation.session->lock();
-  co_return session->is<session_state::Starting>(dictation.id);
+  if (!session->is<session_state::Starting>(dictation.id)) co_return std::nullopt;
+  co_return session->began_at;
 }
 
 /// Unlike every other failure, this one stays on show until the next dictation.
@@ -74,10 +76,11 @@ Task<StartRecordingOutcome> start_recording_internal(const AppState& state, cons
   StartRecordingOutcome outcome;
 
   auto turn = co_await state.recording_lock->lock();
-  bool starting = co_await still_starting(dictation);
-  if (!starting) co_return outcome;
+  const auto began_at = co_await starting_since(dictation);
+  if (!began_at) co_return outcome;
 
-  const auto recording = std::make_shared<ActiveRecording>(state, dictation, std::move(turn));
+  const auto recording =
+      std::make_shared<ActiveRecording>(state, dictation, *began_at, std::move(turn));
   const auto microphone = co_await recording->open_microphone();
   if (!microphone) {
     log::error("Failed to start recording: {}", microphone.error());
@@ -88,8 +91,8 @@ Task<StartRecordingOutcome> start_recording_internal(const AppState& state, cons
   outcome.used_fallback_device = microphone->is_fallback;
 
   // Opening takes a while; the server need not hear of a dictation that failed in that time.
-  starting = co_await still_starting(dictation);
-  if (starting) {
+  const auto still_starting = co_await starting_since(dictation);
+  if (still_starting) {
     state.current_transcript->lock()->reset();
     const auto streaming = co_await recording->start_streaming();
     if (!streaming) co_await dictation.fail(streaming.error());

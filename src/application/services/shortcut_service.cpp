@@ -74,7 +74,10 @@ Task<bool> present_panel(const AppState& state, const App& app, DictationId dict
   const auto session = co_await state.recording_session->lock();
   if (session->is<Starting>(dictation)) co_return true;
   log::info("[Shortcut] Startup canceled before recording began");
-  if (session->dictation == dictation) recording_service::close_session(app, *session);
+  // A failure in the pause stays on show; its own reset ends it.
+  if (session->dictation == dictation && !session->is<Error>()) {
+    recording_service::close_session(app, *session);
+  }
   co_return false;
 }
 

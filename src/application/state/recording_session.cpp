@@ -10,6 +10,7 @@ std::optional<DictationId> RecordingSession::begin() {
   }
   reset_to_idle();
   state = session_state::Starting{};
+  began_at = runtime::now();
   return ++dictation;
 }
 

@@ -46,8 +46,9 @@ struct RecordingSession {
   std::optional<std::uint64_t> frozen_duration_secs;
   /// The user let go of the shortcut while the session was still starting.
   bool stop_requested = false;
-  /// The dictation that began last.
+  /// The dictation that began last, and when.
   DictationId dictation = 0;
+  runtime::Instant began_at;
   /// Set while the state is `Recording`. Whoever ends that state takes it out and closes it.
   std::shared_ptr<recording_service::ActiveRecording> recording;
 

@@ -11,7 +11,8 @@ constexpr std::chrono::seconds kWarningInterval{1};
 
 Task<> bridge(ChunkChannel::Receiver chunks, AudioPipeline::Queue::Sender queue,
               std::shared_ptr<std::atomic<std::size_t>> total_dropped) {
-  runtime::Instant last_warning = runtime::now();
+  // The first drop is told at once: at the start of a dictation it is speech the user just said.
+  std::optional<runtime::Instant> last_warning;
   while (true) {
     std::optional<AudioChunk> chunk = co_await chunks.pop();
     if (!chunk) co_return;
@@ -19,7 +20,7 @@ Task<> bridge(ChunkChannel::Receiver chunks, AudioPipeline::Queue::Sender queue,
 
     const runtime::Instant now = runtime::now();
     const std::size_t dropped = ++*total_dropped;
-    if (now - last_warning >= kWarningInterval) {
+    if (!last_warning || now - *last_warning >= kWarningInterval) {
       log::warn("Audio pipeline full, dropping frame. total_dropped={}", dropped);
       last_warning = now;
     }

@@ -11,6 +11,9 @@ export type RecordingState = "idle" | "recording" | "stopping" | "processing" | 
 const INFO_TOAST_MS = 1800;
 const INFO_TOAST_GAP_MS = 1000;
 
+/** Session failures that the backend names by a code rather than a text for the user. */
+const FAILURE_TEXTS = new Map([["failed_to_start_recording", "启动录音失败"]]);
+
 function describe({ state, message }: RecordingStatePayload): [RecordingState, string] {
   switch (state) {
     case "starting":
@@ -20,7 +23,7 @@ function describe({ state, message }: RecordingStatePayload): [RecordingState, s
     case "processing":
       return [state, translate(`app.${state}`)];
     case "error":
-      return [state, message || "Recording error"];
+      return [state, FAILURE_TEXTS.get(message ?? "") || message || "Recording error"];
     default:
       return ["idle", translate("app.pressShortcut")];
   }

@@ -12,11 +12,12 @@ test("the panel follows a dictation through every state", async () => {
     ["stopping", null, "Stopping...", 7],
     ["processing", null, "Processing...", 7],
     ["error", "无法连接到服务器", "无法连接到服务器", 0],
+    ["error", "failed_to_start_recording", "启动录音失败", 0],
   ] as const) {
     await backend.emit("recording-state-changed", { state, message });
     await see(status);
     expect(await page.locator(".bar").count()).toBe(bars);
-    await screenshot(`panel-${state}`);
+    if (message !== "failed_to_start_recording") await screenshot(`panel-${state}`);
   }
   expect(await page.locator("[data-shell-drag-region].status-text.error").count()).toBe(1);
 });

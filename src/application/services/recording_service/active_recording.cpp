@@ -38,9 +38,12 @@ Task<> send_stop(Client client) { co_await client->stop_recording(); }
 
 }  // namespace
 
-ActiveRecording::ActiveRecording(AppState state, Dictation dictation,
+ActiveRecording::ActiveRecording(AppState state, Dictation dictation, runtime::Instant began_at,
                                  runtime::AsyncGuard<std::monostate> turn)
-    : state_(std::move(state)), dictation_(std::move(dictation)), turn_(std::move(turn)) {}
+    : state_(std::move(state)),
+      dictation_(std::move(dictation)),
+      began_at_(began_at),
+      turn_(std::move(turn)) {}
 
 Task<Result<OpenedMicrophone>> ActiveRecording::open_microphone() {
   const auto open = [&]() -> Result<OpenedMicrophone> {
@@ -48,6 +51,7 @@ Task<Result<OpenedMicrophone>> ActiveRecording::open_microphone() {
     auto channels = recorder->start_recording();
     if (!channels) return fail(channels.error());
     format_ = recorder->config();
+    first_samples_ = channels->first_samples;
     runtime::spawn(watch_health(dictation_, std::move(channels->health_rx)));
     pipeline_.emplace(audio::AudioPipeline::spawn_from_recorder(std::move(channels->audio_rx),
                                                                 kPipelineCapacity));
@@ -71,7 +75,8 @@ Task<Result<>> ActiveRecording::start_streaming() {
   if (queued != true) co_return fail("启动录音会话失败，无法发送开始请求");
 
   link_ = {state_.websocket_client, client};
-  forwarding_ = spawn_forwarder(dictation_, link_, std::move(*pipeline_));
+  forwarding_ = spawn_forwarder(dictation_, link_, std::move(*pipeline_),
+                                {began_at_, std::move(first_samples_)});
   co_return Result<>();
 }
 

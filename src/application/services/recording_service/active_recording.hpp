@@ -14,7 +14,9 @@ struct OpenedMicrophone {
 /// nor send into its stream. One task at a time works with it.
 class ActiveRecording {
  public:
-  ActiveRecording(AppState state, Dictation dictation, runtime::AsyncGuard<std::monostate> turn);
+  /// `began_at` is the press that began the dictation.
+  ActiveRecording(AppState state, Dictation dictation, runtime::Instant began_at,
+                  runtime::AsyncGuard<std::monostate> turn);
 
   /// The error is the recorder's.
   Task<Result<OpenedMicrophone>> open_microphone();
@@ -32,9 +34,11 @@ class ActiveRecording {
 
   AppState state_;
   Dictation dictation_;
+  runtime::Instant began_at_;
   runtime::AsyncGuard<std::monostate> turn_;
   audio::RecorderConfig format_;
   std::optional<audio::AudioPipeline> pipeline_;
+  audio::FirstSamples first_samples_;
   ServerLink link_;
   Forwarding forwarding_;
 };

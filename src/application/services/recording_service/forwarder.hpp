@@ -15,8 +15,16 @@ struct Forwarding {
   SharedFlag cancelled = std::make_shared<std::atomic<bool>>(false);
 };
 
+/// What the log tells of a dictation's start, where speech is most easily lost.
+struct StartTimes {
+  runtime::Instant pressed;
+  /// Null where there is no device.
+  audio::FirstSamples first_samples;
+};
+
 /// The task holds back the first 100 ms, while the server gets ready, and fails the dictation
-/// when the link is gone.
-Forwarding spawn_forwarder(Dictation dictation, ServerLink link, audio::AudioPipeline pipeline);
+/// when the link is gone or a send fails on the way to it.
+Forwarding spawn_forwarder(Dictation dictation, ServerLink link, audio::AudioPipeline pipeline,
+                           StartTimes times);
 
 }  // namespace talvora::recording_service

@@ -1,3 +1,3 @@
 #include "bootstrap/app.hpp"
 
-int main() { talvora::app::run(); }
+int main(int argc, char** argv) { talvora::app::run({argv + 1, argv + argc}); }

@@ -6,16 +6,6 @@
 namespace talvora::test {
 namespace {
 
-const std::string kEmail = "ann@example.com";
-const std::string kPassword = "correct-horse-1";
-
-Child launch_on(const Desktop& desktop) {
-  // A page that finds no microphone shows its permission guide instead of the sign-in form.
-  desktop.sound.offer_to_web_views();
-  desktop.program.use_server(desktop.server.url());
-  return desktop.program.launch();
-}
-
 /// Tab selects what a field holds, so this can be repeated on a form that is partly filled in.
 void fill_in_sign_in_page() {
   kSettingsWindow.activate();
@@ -27,7 +17,11 @@ void fill_in_sign_in_page() {
 
 }  // namespace
 
-Desktop::Desktop() : server({"--account", kEmail + ":" + kPassword}), process(launch_on(*this)) {
+DesktopSession::DesktopSession() : server({"--account", kEmail + ":" + kPassword}) {
+  program.use_server(server.url());
+}
+
+Desktop::Desktop() : process(program.launch()) {
   // The page's first commands are answered only after the start-up has finished.
   if (!program.logs("get_auth_state")) throw std::runtime_error("no page: " + process.errors());
 }
@@ -39,6 +33,16 @@ void Desktop::sign_in() const {
     fill_in_sign_in_page();
     return eventually(submitted, 3s);
   });
+  wait_until("the page has connected", [&] { return !speech.connections().empty(); });
+}
+
+// The texts of the pages are the Chinese ones.
+DrivenDesktop::DrivenDesktop() : driver(program, {"LANGUAGE=zh_CN"}) {}
+
+void DrivenDesktop::sign_in() const {
+  driver.type(driver.find("#email"), kEmail);
+  driver.type(driver.find("#password"), kPassword);
+  driver.click(driver.find("form button[type=submit]"));
   wait_until("the page has connected", [&] { return !speech.connections().empty(); });
 }
 

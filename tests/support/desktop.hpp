@@ -4,18 +4,19 @@
 #include "support/session_bus.hpp"
 #include "support/sound_server.hpp"
 #include "support/speech.hpp"
+#include "support/web_driver.hpp"
 #include "support/x_server.hpp"
 
 namespace talvora::test {
 
-/// A whole desktop session in which the real program has just started against a local server.
-/// It is driven as a person would, by keyboard, mouse and microphone.
-class Desktop {
- public:
-  Desktop();
+/// The account that the local server of a desktop knows.
+inline const std::string kEmail = "ann@example.com";
+inline const std::string kPassword = "correct-horse-1";
 
-  /// Fills in the sign-in page and waits until the page has connected to the speech side.
-  void sign_in() const;
+/// A whole desktop session with a local server, set up for the real program to start in.
+class DesktopSession {
+ public:
+  DesktopSession();
 
   void press_shortcut() const { run({"xdotool", "keydown", "ctrl+space"}); }
   void release_shortcut() const { run({"xdotool", "keyup", "ctrl+space"}); }
@@ -27,7 +28,29 @@ class Desktop {
   LocalServer server;
   SpeechSide speech{server};
   Program program;
+};
+
+/// A desktop session in which the real program has just started. It is driven as a person would,
+/// by keyboard, mouse and microphone.
+class Desktop : public DesktopSession {
+ public:
+  Desktop();
+
+  /// Fills in the sign-in page and waits until the page has connected to the speech side.
+  void sign_in() const;
+
   Child process;
+};
+
+/// A desktop session in which a WebDriver has started the real program and reads its pages.
+class DrivenDesktop : public DesktopSession {
+ public:
+  DrivenDesktop();
+
+  /// Signs in through the page and waits until the page has connected to the speech side.
+  void sign_in() const;
+
+  WebDriver driver;
 };
 
 }  // namespace talvora::test

@@ -1,7 +1,8 @@
+import { loadProfileAndQuota } from "$lib/account";
 import { invoke } from "$lib/bridge";
 import { translate } from "$lib/i18n";
 import { isLoggingOut } from "$lib/logout";
-import type { AuthState, QuotaInfo, UserInfo } from "$lib/payloads";
+import type { AuthState } from "$lib/payloads";
 import { quotaSummary, resetQuotaSummary, summarizeQuota } from "$lib/stores/quota-summary";
 import { Connection } from "./connection.svelte";
 import { logFailure, showError } from "./failures";
@@ -53,12 +54,8 @@ export class Account {
 }
 
 async function loadAccountSummary() {
-  const load = <T>(command: string, failure: string) =>
-    invoke<T>(command).catch((error) => void logFailure(failure, error));
-
-  const [profile, quota] = await Promise.all([
-    load<UserInfo>("get_user_profile", "Failed to load user profile for account summary"),
-    load<QuotaInfo>("get_user_quota", "Failed to load user quota for account summary"),
-  ]);
+  const { profile, quota } = await loadProfileAndQuota((record, error) =>
+    logFailure(`Failed to load user ${record} for account summary`, error),
+  );
   return summarizeQuota(profile, quota);
 }

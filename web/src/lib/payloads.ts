@@ -47,6 +47,23 @@ export interface QuotaInfo {
   reset_monthly_at: string;
 }
 
+export interface AvailableModelsResponse {
+  tier: string;
+  ai_providers: string[];
+  ai_models: Record<string, string[]>;
+  default_ai_provider: string;
+  default_ai_model: string;
+  asr_providers: string[];
+  default_asr_provider: string;
+  features: unknown;
+}
+
+export interface UserPreferenceResponse {
+  preferred_ai_provider: string | null;
+  preferred_ai_model: string | null;
+  preferred_asr_provider: string | null;
+}
+
 export interface HistoryMetrics {
   total_dictation_seconds: number;
   total_characters: number;

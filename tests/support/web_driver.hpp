@@ -62,6 +62,7 @@ class WebDriver {
 namespace keys {
 inline const std::string kControl = "\uE009";
 inline const std::string kShift = "\uE008";
+inline const std::string kAlt = "\uE00A";
 inline const std::string kEscape = "\uE00C";
 /// Lets go of the modifiers that are held.
 inline const std::string kNull = "\uE000";

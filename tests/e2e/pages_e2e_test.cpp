@@ -16,10 +16,6 @@ class Pages : public testing::Test {
     if (HasFailure()) std::cerr << desktop.program.log() << page.page_text();
   }
 
-  void open(const std::string& entry) const {
-    page.click(page.find(fmt::format(R"(aside button[aria-label="{}"])", entry)));
-  }
-
   Json settings() const { return Json::parse(desktop.program.data_file("settings.json")); }
 
   std::string stored_tokens() const {
@@ -34,8 +30,8 @@ class Pages : public testing::Test {
 
 TEST_F(Pages, TheProfileShowsTheServersQuotaAndSignsOut) {
   desktop.sign_in();
-  open("首页");
-  open("我的");
+  desktop.open("首页");
+  desktop.open("我的");
   EXPECT_TRUE(page.shows("ann@example.com"));
   // What the local server answers: nothing used of 100 a day and 3000 a month.
   EXPECT_TRUE(page.shows("今日用量\n0 / 100"));
@@ -56,7 +52,7 @@ TEST_F(Pages, TheProfileShowsTheServersQuotaAndSignsOut) {
 
 TEST_F(Pages, SettingsAreSavedAndACapturedShortcutIsTheNewKeyGrab) {
   desktop.sign_in();
-  open("设置");
+  desktop.open("设置");
   page.click(page.find(R"(#asr-language option[value="en"])"));
   EXPECT_TRUE(page.shows("识别语言已保存"));
   EXPECT_EQ(settings()["asr_language"], "en");

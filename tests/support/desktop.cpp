@@ -46,4 +46,8 @@ void DrivenDesktop::sign_in() const {
   wait_until("the page has connected", [&] { return !speech.connections().empty(); });
 }
 
+void DrivenDesktop::open(const std::string& entry) const {
+  driver.click(driver.find(fmt::format(R"(aside button[aria-label="{}"])", entry)));
+}
+
 }  // namespace talvora::test

@@ -49,6 +49,8 @@ class DrivenDesktop : public DesktopSession {
 
   /// Signs in through the page and waits until the page has connected to the speech side.
   void sign_in() const;
+  /// Clicks the sidebar's entry with that label, such as "设置".
+  void open(const std::string& entry) const;
 
   WebDriver driver;
 };

@@ -1,8 +1,12 @@
 #include "support/http.hpp"
 
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <memory>
+
+#include "util/file_descriptor.hpp"
 
 namespace talvora::test {
 namespace {
@@ -13,6 +17,17 @@ std::size_t append(char* bytes, std::size_t, std::size_t count, void* text) {
 }
 
 }  // namespace
+
+int free_port() {
+  const util::FileDescriptor probe(socket(AF_INET, SOCK_STREAM, 0));
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  socklen_t size = sizeof address;
+  if (bind(probe.get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      getsockname(probe.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    throw std::runtime_error("no free port: " + util::errno_text());
+  }
+  return ntohs(address.sin_port);
+}
 
 HttpAnswer http_request(const std::string& method, const std::string& url,
                         const std::optional<std::string>& body, std::chrono::seconds limit) {

@@ -14,6 +14,9 @@ struct HttpAnswer {
   std::string failure;
 };
 
+/// A port on the loopback that nothing listens on at the moment.
+int free_port();
+
 /// One plain request to a test server. `body`, when there is one, is sent as JSON.
 HttpAnswer http_request(const std::string& method, const std::string& url,
                         const std::optional<std::string>& body = std::nullopt,

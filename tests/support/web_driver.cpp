@@ -1,12 +1,8 @@
 #include "support/web_driver.hpp"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include "platform/shell/shell.hpp"
 #include "support/http.hpp"
 #include "support/wait.hpp"
-#include "util/file_descriptor.hpp"
 #include "util/files.hpp"
 
 namespace talvora::test {
@@ -14,18 +10,6 @@ namespace {
 
 /// The key under which WebDriver names an element.
 constexpr std::string_view kElementKey = "element-6066-11e4-a52e-4f735466cecf";
-
-/// A port on the loopback that nothing listens on at the moment.
-int free_port() {
-  const util::FileDescriptor probe(socket(AF_INET, SOCK_STREAM, 0));
-  sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-  socklen_t size = sizeof address;
-  if (bind(probe.get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-      getsockname(probe.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    throw std::runtime_error("no free port: " + util::errno_text());
-  }
-  return ntohs(address.sin_port);
-}
 
 Argv driver_command(int port) { return {"WebKitWebDriver", fmt::format("--port={}", port)}; }
 

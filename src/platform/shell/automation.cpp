@@ -30,6 +30,7 @@ void allow_automation(WebKitWebContext* web, const PackageInfo& package,
     WebKitWebView* view;
   };
   webkit_web_context_set_automation_allowed(web, TRUE);
+  // Kept for as long as the context, which is the life of the process.
   connect(web, "automation-started", new Target{&package, start_view},
           [](WebKitWebContext*, WebKitAutomationSession* session, Target* target) {
             log::warn("A WebDriver session controls the windows");

@@ -144,6 +144,11 @@ void WebDriver::screenshot(const std::filesystem::path& file) const {
                      "const done = arguments[0];"
                      "requestAnimationFrame(() => requestAnimationFrame(() => done()));"},
                     {"args", Json::array()}});
+  // The driver takes the screenshot at the next repaint, which a page at rest never does.
+  execute(
+      "const root = document.documentElement.style;"
+      "for (let i = 1; i <= 20; ++i) setTimeout(() => root.setProperty('outline',"
+      "  i % 2 ? '1px solid transparent' : ''), i * 100);");
   const std::string png = session_call("GET", "/screenshot");
   if (auto written = util::write_file_atomically(file, decode_base64(png)); !written) {
     throw std::runtime_error(written.error());

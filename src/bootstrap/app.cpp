@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "bootstrap/app_state.hpp"
@@ -46,10 +47,11 @@ void on_second_instance(const App& app) {
   windows::show_settings_window(app);
 }
 
-shell::Builder create_builder(BootstrapDeps deps) {
+shell::Builder create_builder(BootstrapDeps deps, bool automation) {
   shell::Builder builder{
       .website_data_dir = build_app_data_dir() / "webview",
       .plugins = {"os", "global-shortcut", "single-instance", "updater", "process", "dialog"},
+      .automation = automation,
       .setup = [deps](const App& app) { return setup_runtime(app, deps); },
       .on_second_instance = on_second_instance,
   };
@@ -85,7 +87,7 @@ shell::Context create_context_on_large_stack() {
 
 }  // namespace
 
-void run() {
+void run(std::span<char* const> arguments) {
   // A peer or a tool that has gone is an error of that one write, not the end of the program.
   std::signal(SIGPIPE, SIG_IGN);
   shell::prepare_environment();
@@ -97,7 +99,8 @@ void run() {
   if (auto logging = log::install_file_logger(build_app_data_dir() / "logs"); !logging) {
     util::exit_fatally(logging.error());
   }
-  auto builder = create_builder(init_bootstrap_deps(build_app_data_dir()));
+  const bool automation = std::ranges::find(arguments, shell::kAutomationFlag) != arguments.end();
+  auto builder = create_builder(init_bootstrap_deps(build_app_data_dir()), automation);
   shell::run(std::move(builder), create_context_on_large_stack());
 }
 

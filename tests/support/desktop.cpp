@@ -6,17 +6,6 @@
 namespace talvora::test {
 namespace {
 
-const std::string kEmail = "ann@example.com";
-const std::string kPassword = "correct-horse-1";
-
-Child launch_on(const Desktop& desktop, const std::map<std::string, std::string>& data_files) {
-  // A page that finds no microphone shows its permission guide instead of the sign-in form.
-  desktop.sound.offer_to_web_views();
-  desktop.program.use_server(desktop.server.url());
-  for (const auto& [name, content] : data_files) desktop.program.write_data_file(name, content);
-  return desktop.program.launch();
-}
-
 /// Tab selects what a field holds, so this can be repeated on a form that is partly filled in.
 void fill_in_sign_in_page() {
   kSettingsWindow.activate();
@@ -26,10 +15,19 @@ void fill_in_sign_in_page() {
   run({"xdotool", "key", "Return"});
 }
 
+Child launch_with(const Program& program, const std::map<std::string, std::string>& data_files) {
+  for (const auto& [name, content] : data_files) program.write_data_file(name, content);
+  return program.launch();
+}
+
 }  // namespace
 
+DesktopSession::DesktopSession() : server({"--account", kEmail + ":" + kPassword}) {
+  program.use_server(server.url());
+}
+
 Desktop::Desktop(const std::map<std::string, std::string>& data_files)
-    : server({"--account", kEmail + ":" + kPassword}), process(launch_on(*this, data_files)) {
+    : process(launch_with(program, data_files)) {
   // The page's first commands are answered only after the start-up has finished.
   if (!program.logs("get_auth_state")) throw std::runtime_error("no page: " + process.errors());
 }
@@ -42,6 +40,20 @@ void Desktop::sign_in() const {
     return eventually(submitted, 3s);
   });
   wait_until("the page has connected", [&] { return !speech.connections().empty(); });
+}
+
+// The texts of the pages are the Chinese ones.
+DrivenDesktop::DrivenDesktop() : driver(program, {"LANGUAGE=zh_CN"}) {}
+
+void DrivenDesktop::sign_in() const {
+  driver.type(driver.find("#email"), kEmail);
+  driver.type(driver.find("#password"), kPassword);
+  driver.click(driver.find("form button[type=submit]"));
+  wait_until("the page has connected", [&] { return !speech.connections().empty(); });
+}
+
+void DrivenDesktop::open(const std::string& entry) const {
+  driver.click(driver.find(fmt::format(R"(aside button[aria-label="{}"])", entry)));
 }
 
 }  // namespace talvora::test

@@ -6,19 +6,19 @@
 #include "support/session_bus.hpp"
 #include "support/sound_server.hpp"
 #include "support/speech.hpp"
+#include "support/web_driver.hpp"
 #include "support/x_server.hpp"
 
 namespace talvora::test {
 
-/// A whole desktop session in which the real program has just started against a local server.
-/// It is driven as a person would, by keyboard, mouse and microphone.
-class Desktop {
- public:
-  /// `data_files` (name, content) are in the program's data directory when it starts.
-  explicit Desktop(const std::map<std::string, std::string>& data_files = {});
+/// The account that the local server of a desktop knows.
+inline const std::string kEmail = "ann@example.com";
+inline const std::string kPassword = "correct-horse-1";
 
-  /// Fills in the sign-in page and waits until the page has connected to the speech side.
-  void sign_in() const;
+/// A whole desktop session with a local server, set up for the real program to start in.
+class DesktopSession {
+ public:
+  DesktopSession();
 
   void press_shortcut() const { run({"xdotool", "keydown", "ctrl+space"}); }
   void release_shortcut() const { run({"xdotool", "keyup", "ctrl+space"}); }
@@ -30,7 +30,32 @@ class Desktop {
   LocalServer server;
   SpeechSide speech{server};
   Program program;
+};
+
+/// A desktop session in which the real program has just started. It is driven as a person would,
+/// by keyboard, mouse and microphone.
+class Desktop : public DesktopSession {
+ public:
+  /// `data_files` (name, content) are in the program's data directory when it starts.
+  explicit Desktop(const std::map<std::string, std::string>& data_files = {});
+
+  /// Fills in the sign-in page and waits until the page has connected to the speech side.
+  void sign_in() const;
+
   Child process;
+};
+
+/// A desktop session in which a WebDriver has started the real program and reads its pages.
+class DrivenDesktop : public DesktopSession {
+ public:
+  DrivenDesktop();
+
+  /// Signs in through the page and waits until the page has connected to the speech side.
+  void sign_in() const;
+  /// Clicks the sidebar's entry with that label, such as "设置".
+  void open(const std::string& entry) const;
+
+  WebDriver driver;
 };
 
 }  // namespace talvora::test

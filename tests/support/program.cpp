@@ -12,11 +12,16 @@ const std::string kDataDir = "data/talvora/";
 }  // namespace
 
 Child Program::launch(Argv arguments, const std::vector<std::string>& env) const {
-  arguments.insert(arguments.begin(), TALVORA_BINARY_DIR "/talvora");
-  auto variables = private_home_env(home.path());
-  variables.push_back("TALVORA_LOG=debug");
+  arguments.insert(arguments.begin(), kBinary);
+  auto variables = environment();
   variables.insert(variables.end(), env.begin(), env.end());
   return Child(arguments, variables);
+}
+
+std::vector<std::string> Program::environment() const {
+  auto variables = private_home_env(home.path());
+  variables.push_back("TALVORA_LOG=debug");
+  return variables;
 }
 
 void Program::use_server(const std::string& url) const {

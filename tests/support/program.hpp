@@ -11,8 +11,12 @@ namespace talvora::test {
 /// The real `talvora`, with a home directory of its own and every log line switched on.
 class Program {
  public:
+  static constexpr const char* kBinary = TALVORA_BINARY_DIR "/talvora";
+
   /// Starts a process, on top of any that runs already. `env` adds to its environment.
   Child launch(Argv arguments = {}, const std::vector<std::string>& env = {}) const;
+  /// What a process has in its environment beside the test's own.
+  std::vector<std::string> environment() const;
 
   /// Makes the next start use that server.
   void use_server(const std::string& url) const;

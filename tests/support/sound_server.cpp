@@ -17,7 +17,9 @@ Argv server_command(const TempDir& home) {
   return {
       "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
       // Without norewinds an idle sink works 2 s ahead, and a new capture waits that out.
-      "--load=module-null-sink sink_name=microphone rate=48000 norewinds=1",
+      "--load=module-null-sink sink_name=speaker rate=48000 norewinds=1",
+      // Web views take no sink's monitor for a microphone, only a source of its own.
+      "--load=module-remap-source source_name=microphone master=speaker.monitor",
       "--load=module-native-protocol-unix auth-anonymous=1 socket=" + (home / "socket").string()};
 }
 
@@ -56,10 +58,6 @@ void SoundServer::say_clearly(const std::string& text) const {
 
 void SoundServer::play(const std::filesystem::path& file) const {
   run_or_throw({"paplay", "--latency-msec=100", file});
-}
-
-void SoundServer::offer_to_web_views() const {
-  run_or_throw({"pactl", "load-module", "module-remap-source", "master=microphone.monitor"});
 }
 
 bool SoundServer::is_capturing() const {

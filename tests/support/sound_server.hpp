@@ -7,8 +7,9 @@
 
 namespace talvora::test {
 
-/// A private PulseAudio server whose null sink is the microphone. While it lives, this process and
-/// the programs it starts see two ALSA devices, "default" and "pulse", both that microphone.
+/// A private PulseAudio server with a microphone that hears what is played into its null sink.
+/// While it lives, this process and the programs it starts see two ALSA devices, "default" and
+/// "pulse", both that microphone, and web views see it too.
 class SoundServer {
  public:
   /// `more_devices` is added to ALSA's configuration.
@@ -18,8 +19,6 @@ class SoundServer {
   void say(const std::string& text) const;
   /// The same in a voice that the local server's recogniser understands.
   void say_clearly(const std::string& text) const;
-  /// Web views overlook a sink's monitor; this gives them a source that they take for a device.
-  void offer_to_web_views() const;
   /// Whether anyone has a capture stream open.
   bool is_capturing() const;
 

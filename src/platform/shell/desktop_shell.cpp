@@ -1,5 +1,6 @@
 #include "platform/shell/desktop_shell.hpp"
 
+#include "platform/shell/automation.hpp"
 #include "platform/shell/main_thread.hpp"
 #include "platform/shell/origin.hpp"
 #include "platform/shell/plugin_commands.hpp"
@@ -66,8 +67,9 @@ void DesktopShell::start() {
 
 void DesktopShell::create_windows() {
   WebKitWebView* view = nullptr;
+  WebKitWebView* first_visible = nullptr;
   for (const WindowConfig& config : context_.windows) {
-    view = create_web_view(web_.get(), view, config);
+    view = create_web_view(web_.get(), view, config, builder_.automation);
     const auto keep_open = [this, &config] {
       return builder_.on_close_requested(shared_from_this(), config.label);
     };
@@ -75,7 +77,9 @@ void DesktopShell::create_windows() {
         {std::make_shared<DesktopWindow>(application_.get(), config, GTK_WIDGET(view), keep_open),
          std::make_unique<Bridge>(view, config.label, router_)});
     webkit_web_view_load_uri(view, fmt::format("{}{}", kAppRoot, config.url).c_str());
+    if (config.visible && !first_visible) first_visible = view;
   }
+  if (builder_.automation) allow_automation(web_.get(), context_.package, first_visible);
 }
 
 const DesktopShell::PageWindow* DesktopShell::find(std::string_view label) const {

@@ -13,12 +13,17 @@
 /// The application shell: windows with web views, the bridge to their pages, the event loop.
 namespace talvora::shell {
 
+/// The argument with which a WebDriver starts the program: docs/development.md tells why only then.
+inline constexpr std::string_view kAutomationFlag = "--automation";
+
 /// What the application plugs into the shell. Every hook runs on the main thread.
 struct Builder {
   /// Where the web views keep their local storage and caches.
   std::filesystem::path website_data_dir;
   /// The plugins beside the shell's own.
   std::set<std::string> plugins;
+  /// A WebDriver session may drive the windows.
+  bool automation = false;
   /// Runs once the windows exist and before any page can call. It answers the handler of the
   /// commands that the shell does not serve itself; an error ends the process.
   std::function<Result<InvokeHandler>(const App&)> setup;

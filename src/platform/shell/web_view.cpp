@@ -57,14 +57,17 @@ Owned<WebKitSettings> create_settings(const WindowConfig& config) {
 }  // namespace
 
 WebKitWebView* create_web_view(WebKitWebContext* web, WebKitWebView* related,
-                               const WindowConfig& config) {
+                               const WindowConfig& config, bool automated) {
   // A related view would otherwise share these two, and with them the other window's label.
   const Owned<WebKitUserContentManager> content(webkit_user_content_manager_new());
   const auto settings = create_settings(config);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager",
-                                            content.get(), "settings", settings.get(),
-                                            related ? "related-view" : "web-context",
-                                            related ? G_OBJECT(related) : G_OBJECT(web), nullptr));
+  // A related view takes the automation from the other, and may not be given it as well.
+  auto* view = WEBKIT_WEB_VIEW(
+      related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content.get(),
+                             "settings", settings.get(), "related-view", related, nullptr)
+              : g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content.get(),
+                             "settings", settings.get(), "web-context", web,
+                             "is-controlled-by-automation", automated, nullptr));
 
   if (config.transparent) {
     const GdkRGBA clear{};

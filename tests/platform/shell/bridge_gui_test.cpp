@@ -144,9 +144,7 @@ TEST_F(BridgedPage, BothPagesComeBackWhenTheirWebProcessDies) {
 
 TEST(PagePermissions, OnlyTheMicrophoneIsGranted) {
   const test::XServer display;
-  // WebKit offers no monitor of a sink as a microphone.
   const test::SoundServer sound;
-  test::run({"pactl", "load-module", "module-remap-source", "master=microphone.monitor"});
   const test::TempDir home;
   test::ShellHost host(home);
 

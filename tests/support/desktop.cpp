@@ -56,4 +56,9 @@ void DrivenDesktop::open(const std::string& entry) const {
   driver.click(driver.find(fmt::format(R"(aside button[aria-label="{}"])", entry)));
 }
 
+void DrivenDesktop::restart() {
+  // While the old program holds its name on the bus, a new one would hand over to it and quit.
+  driver.restart([&] { return !bus.has_owner("com.talvora.desktop"); });
+}
+
 }  // namespace talvora::test

@@ -54,6 +54,8 @@ class DrivenDesktop : public DesktopSession {
   void sign_in() const;
   /// Clicks the sidebar's entry with that label, such as "设置".
   void open(const std::string& entry) const;
+  /// Ends the program and starts it again on the same home, as a user who quits and comes back.
+  void restart();
 
   WebDriver driver;
 };

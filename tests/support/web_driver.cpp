@@ -45,11 +45,22 @@ std::string decode_base64(std::string_view text) {
 }  // namespace
 
 WebDriver::WebDriver(const Program& program, const std::vector<std::string>& env)
-    : url_(fmt::format("http://127.0.0.1:{}", free_port())),
-      driver_(driver_command(std::stoi(url_.substr(url_.rfind(':') + 1))),
-              with(program.environment(), env)) {
+    : env_(with(program.environment(), env)) {
+  start();
+}
+
+WebDriver::~WebDriver() {
+  // The driver would leave the program running; the group of the driver's process ends both.
+  std::ignore = http_request("DELETE", url_ + "/session/" + session_, std::nullopt, 10s);
+}
+
+void WebDriver::start() {
+  const int port = free_port();
+  url_ = fmt::format("http://127.0.0.1:{}", port);
+  driver_.emplace(driver_command(port), env_);
   wait_until("the WebDriver answers", [&] {
-    if (driver_.exit_code()) throw std::runtime_error("WebKitWebDriver ended: " + driver_.errors());
+    if (driver_->exit_code())
+      throw std::runtime_error("WebKitWebDriver ended: " + driver_->errors());
     return http_request("GET", url_ + "/status", std::nullopt, 5s).status == 200;
   });
   // The program is started here; one that never allows automation would keep this waiting.
@@ -57,9 +68,11 @@ WebDriver::WebDriver(const Program& program, const std::vector<std::string>& env
   switch_to("settings");
 }
 
-WebDriver::~WebDriver() {
-  // The driver would leave the program running; the group of the driver's process ends both.
+void WebDriver::restart(const std::function<bool()>& ended) {
   std::ignore = http_request("DELETE", url_ + "/session/" + session_, std::nullopt, 10s);
+  driver_.reset();
+  wait_until("the program has ended", ended);
+  start();
 }
 
 Json WebDriver::call(const std::string& method, const std::string& path,
@@ -69,7 +82,7 @@ Json WebDriver::call(const std::string& method, const std::string& path,
   if (answer.status != 200) {
     throw std::runtime_error(fmt::format("WebDriver {} {} failed ({}, status {}): {}\n{}", method,
                                          path, answer.failure, answer.status, answer.body,
-                                         driver_.errors()));
+                                         driver_->errors()));
   }
   return Json::parse(answer.body)["value"];
 }
@@ -101,6 +114,22 @@ WebDriver::Element WebDriver::find(const std::string& css) const {
   return found;
 }
 
+WebDriver::Element WebDriver::button(const std::string& name, const std::string& within) const {
+  const std::string script =
+      "const [name, within] = arguments;"
+      "const scope = document.querySelector(within);"
+      "return [...(scope?.querySelectorAll('button') ?? [])].find((button) =>"
+      "  button.textContent.trim() === name || button.ariaLabel === name) ?? null;";
+  Element found;
+  wait_until("a button " + name + " is there", [&] {
+    const auto answer = execute(script, Json::array({name, within}));
+    if (answer.is_null()) return false;
+    found.id = answer[kElementKey];
+    return true;
+  });
+  return found;
+}
+
 bool WebDriver::has(const std::string& css) const {
   return !session_call("POST", "/elements", Json{{"using", "css selector"}, {"value", css}})
               .empty();
@@ -118,9 +147,15 @@ void WebDriver::click(const Element& element) const {
   session_call("POST", "/element/" + element.id + "/click", Json::object());
 }
 
+void WebDriver::focus(const Element& element) const {
+  execute("arguments[0].focus()", Json::array({reference(element)}));
+}
+
 void WebDriver::type(const Element& element, const std::string& keys) const {
   session_call("POST", "/element/" + element.id + "/value", Json{{"text", keys}});
 }
+
+Json WebDriver::reference(const Element& element) { return {{kElementKey, element.id}}; }
 
 Json WebDriver::execute(const std::string& script, const Json& args) const {
   return session_call("POST", "/execute/sync", Json{{"script", script}, {"args", args}});

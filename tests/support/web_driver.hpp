@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "support/child.hpp"
@@ -23,20 +25,31 @@ class WebDriver {
   WebDriver(const WebDriver&) = delete;
   ~WebDriver();
 
+  /// Ends the program, waits until `ended` holds, and starts the program and a session anew. The
+  /// elements found before are gone.
+  void restart(const std::function<bool()>& ended);
+
   /// Makes the page of the window with this label ("main" or "settings") the current one.
   void switch_to(const std::string& label) const;
 
   /// The first element that matches `css`, once there is one.
   Element find(const std::string& css) const;
+  /// The first button within the first match of `within` whose text or accessible name is `name`,
+  /// once there is one.
+  Element button(const std::string& name, const std::string& within = "body") const;
   /// Whether an element matches `css` now.
   bool has(const std::string& css) const;
   std::string text(const Element& element) const;
   /// The DOM property `name`, such as "value" or "disabled".
   Json property(const Element& element, const std::string& name) const;
   void click(const Element& element) const;
+  /// Moves the keyboard focus into `element`, as Tab would.
+  void focus(const Element& element) const;
   /// Sends keys as the user would type them; WebDriver's key codes stand for special keys.
   void type(const Element& element, const std::string& keys) const;
 
+  /// `element` as an argument of `execute`.
+  static Json reference(const Element& element);
   /// Runs `script` as a function body with `args` as `arguments`, and returns what it returns.
   Json execute(const std::string& script, const Json& args = Json::array()) const;
   /// The text that the current window shows; for a hidden one, the text its page holds.
@@ -47,6 +60,8 @@ class WebDriver {
   void screenshot(const std::filesystem::path& file) const;
 
  private:
+  /// Starts the program with a session in its first window.
+  void start();
   Json call(const std::string& method, const std::string& path,
             const std::optional<Json>& body = std::nullopt) const;
   /// The same for a route of the session.
@@ -54,7 +69,8 @@ class WebDriver {
                     const std::optional<Json>& body = std::nullopt) const;
 
   std::string url_;
-  Child driver_;
+  std::vector<std::string> env_;
+  std::optional<Child> driver_;
   std::string session_;
 };
 

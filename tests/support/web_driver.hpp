@@ -80,6 +80,8 @@ inline const std::string kControl = "\uE009";
 inline const std::string kShift = "\uE008";
 inline const std::string kAlt = "\uE00A";
 inline const std::string kEscape = "\uE00C";
+inline const std::string kBackspace = "\uE003";
+inline const std::string kEnter = "\uE007";
 /// Lets go of the modifiers that are held.
 inline const std::string kNull = "\uE000";
 }  // namespace keys

@@ -136,7 +136,8 @@ TEST_F(StoredPages, AVocabularyEntryIsStoredSurvivesARestartAndIsSynced) {
   EXPECT_TRUE(page.shows("同步成功，共 2 条词汇"));
   EXPECT_TRUE(page.shows("全部分类 (2)"));
   EXPECT_TRUE(page.shows("王小明\n人名"));
-  EXPECT_TRUE(page.shows("同步"));
+  // Back from "同步中..." once the reload is done.
+  EXPECT_EQ(page.property(page.button("同步"), "disabled"), false);
   const Json synced = stored("vocabulary.json");
   ASSERT_EQ(synced.size(), 2);
   EXPECT_EQ(synced[0], entry);

@@ -29,7 +29,7 @@ const steps = {
   takeDeliveries: () => deliveries.splice(0),
   loaded: () => document.readyState === "complete",
   presses: () => presses,
-  clearHandle: () => (document.getElementById("handle").style.background = "none"),
+  paintHandle: (colour) => (document.getElementById("handle").style.background = colour),
   store: (value) => localStorage.setItem("key", value),
   stored: () => localStorage.getItem("key"),
 
@@ -41,6 +41,17 @@ const steps = {
     styled: getComputedStyle(handle).backgroundColor,
     url: location.href,
   }),
+
+  /** The median time of one command's round trip, in ms. */
+  async roundTrips(count) {
+    const times = [];
+    for (let i = 0; i < count; i++) {
+      const start = performance.now();
+      await invoke("echo", { i });
+      times.push(performance.now() - start);
+    }
+    return times.sort((a, b) => a - b)[Math.floor(count / 2)];
+  },
 
   async stream(messages) {
     const received = [];

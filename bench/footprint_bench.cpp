@@ -273,7 +273,7 @@ void start_and_idle_memory(benchmark::State& state) {
 }
 BENCHMARK(start_and_idle_memory)->Iterations(rounds(5))->Unit(benchmark::kSecond);
 
-/// The page's own timing of one command through the real shell, and of a bare echo.
+/// The page's own timing of one command through the real shell, and of a bare echo (means of 1000).
 void bridge_round_trip(benchmark::State& state) {
   test::isolate_from_desktop();
   const test::XServer display;
@@ -283,7 +283,7 @@ void bridge_round_trip(benchmark::State& state) {
   for (auto _ : state) {
     {
       test::ShellHost host(home);
-      shell.add(host.step("settings", "roundTrips", {kCalls})["value"].get<double>());
+      shell.add(host.step("settings", "roundTrips", {kCalls}).get<double>());
     }
     test::Child views({kTwoViews, "shared"},
                       {"TWO_VIEWS_ECHOES=" + std::to_string(kCalls)});

@@ -4,7 +4,7 @@
 //   two_views shared   the second view related to the first, one web process, no acceleration
 //
 // Prints "loaded <CLOCK_MONOTONIC ns>" once both pages have their DOM, and then, when the
-// environment has TWO_VIEWS_ECHOES=N, "echo_ms <median>" of N script-message round trips that the
+// environment has TWO_VIEWS_ECHOES=N, "echo_ms <mean>" of N script-message round trips that the
 // page times itself. It runs until it is ended.
 
 #include <webkit2/webkit2.h>
@@ -25,14 +25,10 @@ const post = (name, value) => webkit.messageHandlers[name].postMessage(value);
 document.addEventListener("DOMContentLoaded", async () => {
   const echoes = await post("ready", location.hash);
   if (!echoes) return;
-  const times = [];
-  for (let i = 0; i < echoes; i++) {
-    const start = performance.now();
-    await post("echo", {i});
-    times.push(performance.now() - start);
-  }
-  times.sort((a, b) => a - b);
-  post("result", times[Math.floor(times.length / 2)]);
+  // The clock is too coarse for one round trip.
+  const start = performance.now();
+  for (let i = 0; i < echoes; i++) await post("echo", {i});
+  post("result", (performance.now() - start) / echoes);
 });
 </script></body></html>)";
 

@@ -42,15 +42,11 @@ const steps = {
     url: location.href,
   }),
 
-  /** The median time of one command's round trip, in ms. */
+  /** The mean time of one command's round trip, in ms; the clock is too coarse for one. */
   async roundTrips(count) {
-    const times = [];
-    for (let i = 0; i < count; i++) {
-      const start = performance.now();
-      await invoke("echo", { i });
-      times.push(performance.now() - start);
-    }
-    return times.sort((a, b) => a - b)[Math.floor(count / 2)];
+    const start = performance.now();
+    for (let i = 0; i < count; i++) await invoke("echo", { i });
+    return (performance.now() - start) / count;
   },
 
   async stream(messages) {

@@ -44,7 +44,10 @@ std::string type_of(const Json& event) {
 /// The floor of "answer to text": the clipboard and the paste key by hand, as the program does.
 Instant paste_by_hand(const test::TextWindow& editor, const std::string& text) {
   const std::string before = editor.text();
-  test::run({"xclip", "-selection", "clipboard", "-i"}, text);
+  // Its parent ends once the selection is taken; the child that serves it must outlive the paste.
+  test::Child xclip({"xclip", "-selection", "clipboard", "-i"});
+  xclip.finish_input(text);
+  xclip.wait();
   test::run({"xdotool", "key", "--clearmodifiers", "ctrl+v"});
   return await_change(editor, before);
 }

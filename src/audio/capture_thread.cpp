@@ -65,9 +65,11 @@ Result<Microphone> open_microphone(const RecorderConfig& config, CaptureState& s
 void record(Microphone& microphone, ChunkEncoder encoder, const CaptureState& state,
             const HealthChannel::Sender& health) {
   bool heard = false;
+  std::vector<std::int16_t> mono;
   const audio_capture::InputStream::DataCallback on_data = [&](audio_capture::Samples samples) {
     if (!std::exchange(heard, true)) state.first_samples->store(runtime::now());
-    encoder.process_audio_samples(to_mono(samples, microphone.channels), microphone.ratio);
+    to_mono(samples, microphone.channels, mono);
+    encoder.process_audio_samples(mono, microphone.ratio);
   };
   while (state.running) {
     if (const auto read = microphone.stream.read(on_data); !read) {

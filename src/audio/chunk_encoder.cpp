@@ -41,10 +41,9 @@ Result<ChunkEncoder> ChunkEncoder::create(const RecorderConfig& config,
 }
 
 void ChunkEncoder::process_audio_samples(std::span<const std::int16_t> samples, double ratio) {
-  std::vector<std::int16_t> resampled;
   if (needs_resampling(ratio)) {
-    resampled = resample(samples, ratio);
-    samples = resampled;
+    resample(samples, ratio, resampled_);
+    samples = resampled_;
   }
   opus_ ? send_opus(samples) : send_pcm(samples);
 }
@@ -69,30 +68,19 @@ void ChunkEncoder::send_pcm(std::span<const std::int16_t> samples) {
     bytes.push_back(sample & 0xff);
     bytes.push_back(sample >> 8);
   }
-  log::debug("[AudioEncoding] PCM chunk #{}: {} samples -> {} bytes", sequence_, samples.size(),
-             bytes.size());
   send(std::move(bytes));
 }
 
 void ChunkEncoder::send_opus(std::span<const std::int16_t> samples) {
   pending_.insert(pending_.end(), samples.begin(), samples.end());
   std::span<const std::int16_t> rest = pending_;
-  std::size_t encoded = 0;
   for (; rest.size() >= frame_size_; rest = rest.subspan(frame_size_)) {
     auto packet = encode(rest.first(frame_size_));
     if (!packet) {
       log::error("[AudioEncoding] Opus encoding error: {}", packet.error());
       continue;
     }
-    log::debug(
-        "[AudioEncoding] Opus chunk #{}: {} samples -> {} bytes (compression ratio: {:.1f}%)",
-        sequence_, frame_size_, packet->size(), 100.0 * packet->size() / (frame_size_ * 2));
     send(std::move(*packet));
-    ++encoded;
-  }
-  if (encoded > 0) {
-    log::debug("[AudioEncoding] Buffer: {} samples in, {} frames encoded, {} samples remaining",
-               pending_.size(), encoded, rest.size());
   }
   pending_.erase(pending_.begin(), pending_.end() - rest.size());
 }

@@ -41,6 +41,8 @@ class ChunkEncoder {
   /// Null for PCM.
   std::unique_ptr<OpusEncoder, OpusDeleter> opus_;
   std::vector<std::int16_t> pending_;
+  /// Kept from one capture period to the next, so that none allocates.
+  std::vector<std::int16_t> resampled_;
   std::uint32_t sequence_ = 0;
 };
 

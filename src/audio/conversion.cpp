@@ -24,26 +24,38 @@ std::int16_t mix(std::span<const Sample> group, std::size_t channels) {
 
 }  // namespace
 
-std::vector<std::int16_t> to_mono(audio_capture::Samples samples, std::size_t channels) {
-  return std::visit(
-      [channels](auto rest) {
-        std::vector<std::int16_t> mono((rest.size() + channels - 1) / channels);
+void to_mono(audio_capture::Samples samples, std::size_t channels,
+             std::vector<std::int16_t>& mono) {
+  std::visit(
+      [channels, &mono](auto rest) {
+        mono.resize((rest.size() + channels - 1) / channels);
         for (std::int16_t& sample : mono) {
           const auto group = rest.first(std::min(channels, rest.size()));
           sample = mix(group, channels);
           rest = rest.subspan(group.size());
         }
-        return mono;
       },
       samples);
 }
 
-std::vector<std::int16_t> resample(std::span<const std::int16_t> samples, double ratio) {
-  std::vector<std::int16_t> resampled(static_cast<std::size_t>(samples.size() / ratio));
+std::vector<std::int16_t> to_mono(audio_capture::Samples samples, std::size_t channels) {
+  std::vector<std::int16_t> mono;
+  to_mono(samples, channels, mono);
+  return mono;
+}
+
+void resample(std::span<const std::int16_t> samples, double ratio,
+              std::vector<std::int16_t>& resampled) {
+  resampled.assign(static_cast<std::size_t>(samples.size() / ratio), 0);
   for (std::size_t i = 0; i < resampled.size(); ++i) {
     const auto source = static_cast<std::size_t>(i * ratio);
     if (source < samples.size()) resampled[i] = samples[source];
   }
+}
+
+std::vector<std::int16_t> resample(std::span<const std::int16_t> samples, double ratio) {
+  std::vector<std::int16_t> resampled;
+  resample(samples, ratio, resampled);
   return resampled;
 }
 

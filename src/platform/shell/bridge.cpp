@@ -1,5 +1,6 @@
 #include "platform/shell/bridge.hpp"
 
+#include "platform/log/log.hpp"
 #include "platform/shell/gobject.hpp"
 #include "platform/shell/main_thread.hpp"
 #include "platform/shell/origin.hpp"
@@ -17,16 +18,18 @@ std::string envelope(Reply reply) {
 }
 
 /// Never WebKit's own error reply, which would reach the page as an Error and not as a text.
-std::function<void(Reply)> reply_function(JSCValue* message, WebKitScriptMessageReply* reply) {
+std::function<void(Reply)> reply_function(JSCValue* message, WebKitScriptMessageReply* reply,
+                                          std::function<void()> on_replied) {
   // Both references are given up on the main thread, whichever thread replies.
   JSCContext* context = g_object_ref(jsc_value_get_context(message));
   webkit_script_message_reply_ref(reply);
-  return [context, reply](Reply outcome) {
-    post_to_main([context, reply, text = envelope(std::move(outcome))] {
+  return [context, reply, on_replied = std::move(on_replied)](Reply outcome) {
+    post_to_main([context, reply, on_replied, text = envelope(std::move(outcome))] {
       const Owned<JSCContext> held_context(context);
       const Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref> held_reply(reply);
       const Owned<JSCValue> value(jsc_value_new_string(context, text.c_str()));
       webkit_script_message_reply_return_value(reply, value.get());
+      on_replied();
     });
   };
 }
@@ -54,7 +57,9 @@ Bridge::Bridge(WebKitWebView* view, std::string label, const Router& router)
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "shell", nullptr);
 
   connect(view, "load-changed", this, [](gpointer, WebKitLoadEvent event, Bridge* self) {
-    if (event == WEBKIT_LOAD_COMMITTED) self->listeners_.clear();
+    if (event != WEBKIT_LOAD_COMMITTED) return;
+    self->listeners_.clear();
+    self->answered_ = false;
   });
   connect(view, "destroy", this, [](gpointer, Bridge* self) { self->view_ = nullptr; });
 }
@@ -70,7 +75,7 @@ void Bridge::inject_script(WebKitUserContentManager* content) {
 }
 
 void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
-  auto answer = reply_function(message, reply);
+  auto answer = reply_function(message, reply, [this] { note_reply(); });
   auto call = parse_call(message);
   if (!call) return answer(fail("Malformed call: {}", call.error()));
 
@@ -84,6 +89,11 @@ void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
                                  .reply = std::move(answer),
                                  .window = label_,
                                  .call_back = call_back});
+}
+
+// The moment a page can be used, for the start-up figures.
+void Bridge::note_reply() {
+  if (!std::exchange(answered_, true)) log::debug("The page of {} has its first answer", label_);
 }
 
 std::uint32_t Bridge::listen(std::string event, std::uint32_t callback) {

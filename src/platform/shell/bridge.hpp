@@ -32,6 +32,7 @@ class Bridge {
   void inject_script(WebKitUserContentManager* content);
   void receive(JSCValue* message, WebKitScriptMessageReply* reply);
   void call_page(std::string_view function, std::uint32_t callback, const Json& value);
+  void note_reply();
 
   /// Null once the view is destroyed.
   WebKitWebView* view_;
@@ -39,6 +40,8 @@ class Bridge {
   const Router& router_;
   std::map<std::uint32_t, Listener> listeners_;
   std::uint32_t last_listener_id_ = 0;
+  /// Whether the current page has had an answer yet.
+  bool answered_ = false;
 };
 
 }  // namespace talvora::shell

@@ -9,6 +9,23 @@
 namespace talvora::shell {
 namespace {
 
+/// A window with an alpha channel keeps what was drawn into it before: without this, every frame of
+/// the see-through panel would be painted over the ghosts of the earlier ones.
+gboolean clear_before_paint(GtkWidget*, cairo_t* cairo, gpointer) {
+  cairo_save(cairo);
+  cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cairo, 0, 0, 0, 0);
+  cairo_paint(cairo);
+  cairo_restore(cairo);
+  return FALSE;
+}
+
+void make_see_through(GtkWidget* widget) {
+  gtk_widget_set_visual(widget, gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)));
+  gtk_widget_set_app_paintable(widget, TRUE);
+  g_signal_connect(widget, "draw", G_CALLBACK(clear_before_paint), nullptr);
+}
+
 GtkWindow* create_window(GtkApplication* application, const WindowConfig& config) {
   GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(widget);
@@ -22,10 +39,7 @@ GtkWindow* create_window(GtkApplication* application, const WindowConfig& config
   gtk_window_set_focus_on_map(window, config.focusable);
   gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
   gtk_window_set_skip_pager_hint(window, config.skip_taskbar);
-  if (config.transparent) {
-    gtk_widget_set_visual(widget, gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)));
-    gtk_widget_set_app_paintable(widget, TRUE);
-  }
+  if (config.transparent) make_see_through(widget);
   return window;
 }
 

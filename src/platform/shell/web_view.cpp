@@ -41,16 +41,19 @@ gboolean decide_permission(WebKitWebView* view, WebKitPermissionRequest* request
   return TRUE;
 }
 
+/// Software painting: an animated panel in GL would render through llvmpipe on every core where
+/// there is no GPU, and costs some 100 MB more. The see-through window clears what it showed
+/// before each paint itself (DesktopWindow), so no frame leaves a ghost.
+void paint_in_software(WebKitSettings* settings) {
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
 Owned<WebKitSettings> create_settings(const WindowConfig& config) {
   Owned<WebKitSettings> settings(webkit_settings_new());
   webkit_settings_set_enable_developer_extras(settings.get(), config.devtools);
   webkit_settings_set_enable_media_stream(settings.get(), TRUE);
-  // The page is light enough to paint in software, which needs far less memory and works with
-  // every graphics driver. But WebKit's software path paints each frame over the one before, so
-  // a see-through window would keep the ghost of everything it has shown.
-  webkit_settings_set_hardware_acceleration_policy(
-      settings.get(), config.transparent ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
-                                         : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  paint_in_software(settings.get());
   return settings;
 }
 

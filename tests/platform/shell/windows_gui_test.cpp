@@ -58,23 +58,36 @@ TEST_F(Windows, ThePanelStartsHiddenAndFloatsWithoutEverTakingTheFocus) {
   EXPECT_EQ(editor.await_text("hello"), "hello");
 }
 
-TEST_F(Windows, ThePanelIsSeeThroughStaysWhereItIsPutAndIsNeverMaximised) {
-  const test::Child compositor({"xcompmgr"});
+TEST_F(Windows, ThePanelIsSeeThroughAndKeepsNoTraceOfEarlierFrames) {
   operate("settings", "hide");
   operate("main", "move", 10, 20);
   operate("main", "show");
-  EXPECT_EQ(kRecorderPanel.bounds(), (Bounds{10, 20, 360, 140}));
-
   const auto colours = [&] {
     test::screenshot(home / "screen.png");
     return test::run({"convert", home / "screen.png", "-depth", "8", "-format",
                       "%[hex:p{50,30}] %[hex:p{50,120}] %[hex:p{1200,780}]", "info:"})
         .output;
   };
-  // The page's handle, then the desktop's grey both inside the window and far from it.
-  EXPECT_TRUE(eventually([&] { return colours() == "0000FF 808080 808080"; })) << colours();
-  host.step("main", "clearHandle");
-  EXPECT_TRUE(eventually([&] { return colours() == "808080 808080 808080"; })) << "a ghost is left";
+  // The desktop shows through where the page paints nothing: grey under a compositor, black
+  // without one. The handle is repainted in a new colour each time, over the last one.
+  for (const bool composited : {false, true}) {
+    std::optional<test::Child> compositor;
+    if (composited) compositor.emplace(test::Argv{"xcompmgr"});
+    const std::string desktop = composited ? "808080" : "000000";
+    for (const char* colour : {"0000FF", "FF0000", "00FF00"}) {
+      host.step("main", "paintHandle", {std::string("#") + colour});
+      const std::string expected = fmt::format("{} {} {}", colour, desktop, desktop);
+      EXPECT_TRUE(eventually([&] { return colours() == expected; }))
+          << "composited " << composited << ": " << colours() << " instead of " << expected;
+    }
+  }
+}
+
+TEST_F(Windows, ThePanelStaysWhereItIsPutAndIsNeverMaximised) {
+  operate("settings", "hide");
+  operate("main", "move", 10, 20);
+  operate("main", "show");
+  EXPECT_EQ(kRecorderPanel.bounds(), (Bounds{10, 20, 360, 140}));
 
   host.invoke("main", "plugin:window|internal_toggle_maximize");
   kRecorderPanel.point_at(100, 10);

@@ -230,11 +230,15 @@ describe("a dictation", () => {
     vi.advanceTimersByTime(600);
     await backend.emit("recording-state-changed", { state: "recording", message: null });
     const levels: number[] = [];
+    const steps = new Set<number[]>();
     for (let step = 0; step < 100; step++) {
       vi.advanceTimersByTime(14);
       levels.push(...dictation.levels);
+      steps.add(dictation.levels);
     }
     expect(dictation.elapsedText).toBe("0:02");
+    // Ten steps a second, not one a frame.
+    expect(steps.size).toSatisfy((count: number) => count >= 12 && count <= 15);
     expect(Math.min(...levels)).toBe(0.1);
     expect(Math.max(...levels)).toSatisfy((highest: number) => highest > 0.45 && highest <= 0.7);
 

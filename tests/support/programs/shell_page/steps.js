@@ -29,7 +29,7 @@ const steps = {
   takeDeliveries: () => deliveries.splice(0),
   loaded: () => document.readyState === "complete",
   presses: () => presses,
-  clearHandle: () => (document.getElementById("handle").style.background = "none"),
+  paintHandle: (colour) => (document.getElementById("handle").style.background = colour),
   store: (value) => localStorage.setItem("key", value),
   stored: () => localStorage.getItem("key"),
 
@@ -41,6 +41,13 @@ const steps = {
     styled: getComputedStyle(handle).backgroundColor,
     url: location.href,
   }),
+
+  /** The mean time of one command's round trip, in ms; the clock is too coarse for one. */
+  async roundTrips(count) {
+    const start = performance.now();
+    for (let i = 0; i < count; i++) await invoke("echo", { i });
+    return (performance.now() - start) / count;
+  },
 
   async stream(messages) {
     const received = [];

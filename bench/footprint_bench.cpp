@@ -232,7 +232,6 @@ void start_and_idle_memory(benchmark::State& state) {
   const test::SoundServer sound;
   const test::LocalServer server;
   const test::Program program;
-  sound.offer_to_web_views();
   program.use_server(server.url());
   const auto env = test::private_home_env(program.home.path());
 

@@ -41,19 +41,22 @@ gboolean decide_permission(WebKitWebView* view, WebKitPermissionRequest* request
   return TRUE;
 }
 
-/// Software painting: an animated panel in GL would render through llvmpipe on every core where
-/// there is no GPU, and costs some 100 MB more. The see-through window clears what it showed
-/// before each paint itself (DesktopWindow), so no frame leaves a ghost.
-void paint_in_software(WebKitSettings* settings) {
-  webkit_settings_set_hardware_acceleration_policy(settings,
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+/// Software painting needs far less memory and works with every graphics driver, but where there is
+/// no GPU the GL path renders through llvmpipe on every core. WebKitGTK 2.50's software backing
+/// store blends each update over the one before, though, so a see-through view would keep the
+/// ghosts of what it showed (a wider box, last dictation's words), however the window is cleared:
+/// the panel paints through GL, and its page steps its animation only ten times a second.
+void choose_painting(WebKitSettings* settings, const WindowConfig& config) {
+  webkit_settings_set_hardware_acceleration_policy(
+      settings, config.transparent ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                   : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 Owned<WebKitSettings> create_settings(const WindowConfig& config) {
   Owned<WebKitSettings> settings(webkit_settings_new());
   webkit_settings_set_enable_developer_extras(settings.get(), config.devtools);
   webkit_settings_set_enable_media_stream(settings.get(), TRUE);
-  paint_in_software(settings.get());
+  choose_painting(settings.get(), config);
   return settings;
 }
 

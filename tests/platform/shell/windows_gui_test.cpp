@@ -80,6 +80,12 @@ TEST_F(Windows, ThePanelIsSeeThroughAndKeepsNoTraceOfEarlierFrames) {
       EXPECT_TRUE(eventually([&] { return colours() == expected; }))
           << "composited " << composited << ": " << colours() << " instead of " << expected;
     }
+    // Where the page stops painting, the desktop shows again, not the last frame.
+    host.step("main", "paintHandle", {std::string("transparent")});
+    const std::string cleared = fmt::format("{0} {0} {0}", desktop);
+    EXPECT_TRUE(eventually([&] { return colours() == cleared; }))
+        << "composited " << composited << ": a ghost is left: " << colours();
+    host.step("main", "paintHandle", {std::string("#0000FF")});
   }
 }
 

@@ -3,6 +3,7 @@
 #include "api_client/api_client.hpp"
 #include "audio/recorder.hpp"
 #include "audio/recorder_config.hpp"
+#include "bootstrap/adapters.hpp"
 #include "history/history.hpp"
 #include "infra/text_input/provider.hpp"
 #include "platform/log/log.hpp"
@@ -56,6 +57,9 @@ AppState build_app_state(const BootstrapDeps& deps) {
       .audio_recorder = create_audio_recorder(deps.settings->get()),
       .text_input = std::make_shared<runtime::Mutex<std::unique_ptr<ports::TextInputPort>>>(
           provider::create_text_input_port()),
+      .recorder_panel = adapters::recorder_panel(),
+      .tray_menu = adapters::tray_menu(),
+      .shortcut_binder = adapters::shortcut_binder(),
       .recording_active = Fresh(),
       .api_client = deps.api_client,
       .token_storage = deps.token_storage,

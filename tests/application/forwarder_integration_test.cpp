@@ -19,7 +19,8 @@ class Forwarder : public testing::Test, public test::DictationRig {
   Forwarder() {
     auto [sender, receiver] = audio::AudioPipeline::Queue::create(32);
     sender_ = std::move(sender);
-    const Dictation dictation{backend.app, backend.state.recording_session,
+    const Dictation dictation{backend.app, backend.state.recorder_panel,
+                              backend.state.recording_session,
                               *block_on(begin_dictation(backend.state, backend.app))};
     forwarding =
         spawn_forwarder(dictation, {backend.state.websocket_client, client},

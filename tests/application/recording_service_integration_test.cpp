@@ -31,8 +31,8 @@ class RecordingService : public testing::Test, public test::DictationRig {
   void await_more_audio() { std::this_thread::sleep_for(150ms); }
 
   void fail_session(const std::string& message, std::optional<DictationId> id = std::nullopt) {
-    block_on(fail_recording_session_from_handles(backend.app, backend.state.recording_session,
-                                                 message, id));
+    block_on(fail_recording_session_from_handles(backend.app, backend.state.recorder_panel,
+                                                 backend.state.recording_session, message, id));
   }
 
   /// Fires the oldest timer of that length and waits for its task to end, which shows in the

@@ -49,7 +49,8 @@ DictationRig::DictationRig()
 
 DictationRig::~DictationRig() {
   runtime::block_on(recording_service::fail_recording_session_from_handles(
-      backend.app, backend.state.recording_session, "the test is over"));
+      backend.app, backend.state.recorder_panel, backend.state.recording_session,
+      "the test is over"));
 }
 
 void DictationRig::record() {

@@ -1,8 +1,8 @@
 #include "application/services/auth_service.hpp"
 
 #include "api_client/api_client.hpp"
+#include "application/ports/tray_menu_port.hpp"
 #include "application/services/connection_service.hpp"
-#include "bootstrap/tray.hpp"
 #include "runtime/runtime.hpp"
 #include "token_storage/token_storage.hpp"
 #include "ui_events/emitter.hpp"
@@ -11,7 +11,7 @@ namespace talvora::auth_service {
 
 void announce_auth_change(const App& app, const AppState& state,
                           const std::optional<std::string>& email) {
-  tray::refresh_tray_menu(app, state);
+  state.tray_menu->refresh(app, state);
   emitter::emit_auth_changed(app, email.has_value(), email);
 }
 

@@ -11,8 +11,8 @@ namespace talvora::message_service {
 namespace {
 
 Task<> fail_session(const App& app, const MessageHandlerContext& context, std::string message) {
-  return recording_service::fail_recording_session_from_handles(app, context.recording_session,
-                                                                std::move(message));
+  return recording_service::fail_recording_session_from_handles(
+      app, context.recorder_panel, context.recording_session, std::move(message));
 }
 
 Task<> handle_json(const App& app, const MessageHandlerContext& context,

@@ -14,6 +14,7 @@ struct MessageHandlerContext {
   SharedAsyncMutex<Shared<network::WebSocketClient>> websocket_client;
   SharedAsyncMutex<ConnectionStateMachine> connection_state;
   SharedAsyncMutex<RecordingSession> recording_session;
+  Shared<ports::RecorderPanelPort> recorder_panel;
   SharedFlag shortcut_pressed;
   /// The handler's own: keeps a text that had to wait ahead of the next one.
   SharedAsyncMutex<> insertion_order = std::make_shared<runtime::AsyncMutex<>>();
@@ -21,7 +22,7 @@ struct MessageHandlerContext {
   static MessageHandlerContext from(const AppState& state) {
     return {state.text_input,       state.history,          state.current_transcript,
             state.websocket_client, state.connection_state, state.recording_session,
-            state.shortcut_pressed};
+            state.recorder_panel,   state.shortcut_pressed};
   }
 };
 

@@ -1,7 +1,7 @@
 #include "application/services/recording_service.hpp"
 
+#include "application/ports/recorder_panel_port.hpp"
 #include "application/services/recording_service/active_recording.hpp"
-#include "bootstrap/windows.hpp"
 #include "platform/log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "ui_events/emitter.hpp"
@@ -22,7 +22,9 @@ void move_to(RecordingSessionState next, RecordingSession& session, const App& a
 Task<> close_after_failure(Dictation dictation) {
   co_await runtime::sleep(kFailureDisplayTime);
   const auto session = co_await dictation.session->lock();
-  if (session->is<session_state::Error>(dictation.id)) close_session(dictation.app, *session);
+  if (session->is<session_state::Error>(dictation.id)) {
+    close_session(dictation.app, *dictation.panel, *session);
+  }
 }
 
 Task<> close_without_final_text(Dictation dictation) {
@@ -31,7 +33,7 @@ Task<> close_without_final_text(Dictation dictation) {
   if (!session->is<session_state::Processing>(dictation.id)) co_return;
   log::warn("Recording processing timed out after {}ms, applying fallback close",
             kFinalTextLimit.count());
-  close_session(dictation.app, *session);
+  close_session(dictation.app, *dictation.panel, *session);
 }
 
 /// When the dictation began, provided that it is still starting.
@@ -72,7 +74,7 @@ Task<std::optional<DictationId>> begin_dictation(const AppState& state, const Ap
 
 Task<StartRecordingOutcome> start_recording_internal(const AppState& state, const App& app,
                                                      DictationId id) {
-  const Dictation dictation{app, state.recording_session, id};
+  const Dictation dictation{app, state.recorder_panel, state.recording_session, id};
   StartRecordingOutcome outcome;
 
   auto turn = co_await state.recording_lock->lock();
@@ -107,7 +109,7 @@ Task<> stop_recording_internal(const AppState& state, const App& app) {
   auto session = co_await state.recording_session->lock();
   if (session->is<session_state::Starting>()) session->stop_requested = true;
   if (!session->is<session_state::Recording>()) co_return;
-  const Dictation dictation{app, state.recording_session, session->dictation};
+  const Dictation dictation{app, state.recorder_panel, state.recording_session, session->dictation};
   const auto recording = std::move(session->recording);
   session->freeze_duration();
   move_to(session_state::Stopping{}, *session, app);
@@ -122,24 +124,24 @@ Task<> stop_recording_internal(const AppState& state, const App& app) {
   runtime::spawn_here(close_without_final_text(dictation));
 }
 
-Task<> fail_recording_session_from_handles(App app,
+Task<> fail_recording_session_from_handles(App app, Shared<ports::RecorderPanelPort> panel,
                                            SharedAsyncMutex<RecordingSession> recording_session,
                                            std::string message, std::optional<DictationId> id) {
   auto session = co_await recording_session->lock();
   if (id && *id != session->dictation) co_return;
   if (!session->apply_failure(std::move(message))) co_return;
   emitter::emit_recording_state_changed(app, session->state);
-  runtime::spawn_here(close_after_failure({app, recording_session, session->dictation}));
+  runtime::spawn_here(close_after_failure({app, panel, recording_session, session->dictation}));
   const auto recording = std::move(session->recording);
   session.unlock();
 
   if (recording) co_await recording->abort();
 }
 
-void close_session(const App& app, RecordingSession& session) {
+void close_session(const App& app, ports::RecorderPanelPort& panel, RecordingSession& session) {
   session.reset_to_idle();
   emitter::emit_recording_state_changed(app, session.state);
-  windows::hide_recorder_window(app);
+  panel.hide(app);
 }
 
 }  // namespace talvora::recording_service

@@ -34,13 +34,13 @@ Task<> stop_recording_internal(const AppState& state, const App& app);
 
 /// Shows `message` on a starting or recording session and closes its microphone; 1.5 s later the
 /// session is idle again and the panel hidden. With a `dictation`, only that one can fail.
-Task<> fail_recording_session_from_handles(App app,
+Task<> fail_recording_session_from_handles(App app, Shared<ports::RecorderPanelPort> panel,
                                            SharedAsyncMutex<RecordingSession> recording_session,
                                            std::string message,
                                            std::optional<DictationId> dictation = std::nullopt);
 
 /// Makes a session that is not recording idle, announces that and hides the panel. The caller holds
 /// the session's lock, so the panel cannot be the next dictation's already.
-void close_session(const App& app, RecordingSession& session);
+void close_session(const App& app, ports::RecorderPanelPort& panel, RecordingSession& session);
 
 }  // namespace talvora::recording_service

@@ -1,8 +1,8 @@
 #include "application/services/settings_service.hpp"
 
+#include "application/ports/shortcut_binder_port.hpp"
 #include "audio/recorder.hpp"
 #include "audio/recorder_config.hpp"
-#include "bootstrap/shortcuts.hpp"
 #include "platform/log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "settings/settings.hpp"
@@ -48,9 +48,9 @@ Task<Result<>> set_shortcut(const App& app, const AppState& state, std::string s
   if (auto valid = validate_shortcut(shortcut); !valid) co_return valid;
 
   const auto bound = co_await state.bound_shortcut->lock();
-  const auto applied = co_await shortcuts::apply_shortcut_binding(app, state, *bound, shortcut);
+  const auto applied = co_await state.shortcut_binder->apply(app, state, *bound, shortcut);
   if (!applied) {
-    co_await shortcuts::apply_shortcut_binding(app, state, "", *bound);
+    co_await state.shortcut_binder->apply(app, state, "", *bound);
     co_return applied;
   }
   *bound = shortcut;

@@ -1,9 +1,9 @@
 #include "application/services/shortcut_service.hpp"
 
+#include "application/ports/recorder_panel_port.hpp"
 #include "application/ports/text_input_port.hpp"
 #include "application/services/connection_service.hpp"
 #include "application/services/recording_service.hpp"
-#include "bootstrap/windows.hpp"
 #include "platform/log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "token_storage/token_storage.hpp"
@@ -35,11 +35,11 @@ void log_busy() {
 Task<> present_shortcut_error(const AppState& state, const App& app, DictationId dictation,
                               std::string message) {
   co_await clear_recording_active(state);
-  co_await recording_service::fail_recording_session_from_handles(app, state.recording_session,
-                                                                  std::move(message), dictation);
+  co_await recording_service::fail_recording_session_from_handles(
+      app, state.recorder_panel, state.recording_session, std::move(message), dictation);
   // The end of the error's display hides the panel; shown any later, it would stay.
   const auto session = co_await state.recording_session->lock();
-  if (session->is<Error>(dictation)) windows::show_recorder_window(app);
+  if (session->is<Error>(dictation)) state.recorder_panel->show(app);
 }
 
 Task<bool> holds_client(const AppState& state) {
@@ -67,8 +67,8 @@ Task<Result<>> ensure_connection(const AppState& state, const App& app) {
 
 /// Shows the panel and answers whether the dictation still wants to start after that.
 Task<bool> present_panel(const AppState& state, const App& app, DictationId dictation) {
-  windows::show_recorder_window(app);
-  if (!app->window(windows::kRecorderLabel)) co_return true;
+  state.recorder_panel->show(app);
+  if (!state.recorder_panel->exists(app)) co_return true;
   co_await runtime::sleep(kPanelDelay);
 
   const auto session = co_await state.recording_session->lock();
@@ -76,7 +76,7 @@ Task<bool> present_panel(const AppState& state, const App& app, DictationId dict
   log::info("[Shortcut] Startup canceled before recording began");
   // A failure in the pause stays on show; its own reset ends it.
   if (session->dictation == dictation && !session->is<Error>()) {
-    recording_service::close_session(app, *session);
+    recording_service::close_session(app, *state.recorder_panel, *session);
   }
   co_return false;
 }
@@ -98,7 +98,7 @@ Task<> start_dictation(const AppState& state, const App& app, DictationId dictat
     log::info("[Shortcut] Release happened during startup, stopping immediately after start");
     co_await recording_service::stop_recording_internal(state, app);
   } else if (outcome.used_fallback_device) {
-    windows::notify_device_fallback(app, outcome.actual_device_name);
+    state.recorder_panel->notify_device_fallback(app, outcome.actual_device_name);
   }
 }
 

@@ -17,7 +17,10 @@ namespace api_client { class ApiClient; }
 namespace audio { class AudioRecorder; }
 namespace history { class HistoryStorage; }
 namespace network { class WebSocketClient; }
+namespace ports { class RecorderPanelPort; }
+namespace ports { class ShortcutBinderPort; }
 namespace ports { class TextInputPort; }
+namespace ports { class TrayMenuPort; }
 namespace power_mode { class PowerModeStorage; }
 namespace settings { class SettingsStorage; }
 namespace token_storage { class TokenStorage; }
@@ -51,6 +54,9 @@ struct AppState {
   SharedAsyncMutex<Shared<network::WebSocketClient>> websocket_client;
   SharedMutex<audio::AudioRecorder> audio_recorder;
   SharedMutex<std::unique_ptr<ports::TextInputPort>> text_input;
+  Shared<ports::RecorderPanelPort> recorder_panel;
+  Shared<ports::TrayMenuPort> tray_menu;
+  Shared<ports::ShortcutBinderPort> shortcut_binder;
   SharedAsyncMutex<bool> recording_active;
   Shared<api_client::ApiClient> api_client;
   Shared<token_storage::TokenStorage> token_storage;

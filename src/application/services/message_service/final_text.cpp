@@ -51,7 +51,7 @@ Task<> complete(const App& app, const MessageHandlerContext& context, DictationI
   if (session->dictation != dictation) co_return;
   session->state = session_state::Completed{};
   emitter::emit_recording_state_changed(app, session->state);
-  recording_service::close_session(app, *session);
+  recording_service::close_session(app, *context.recorder_panel, *session);
 }
 
 }  // namespace

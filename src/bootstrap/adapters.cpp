@@ -12,6 +12,9 @@ class RecorderPanel final : public ports::RecorderPanelPort {
   void show(const App& app) override { windows::show_recorder_window(app); }
   void hide(const App& app) override { windows::hide_recorder_window(app); }
   bool exists(const App& app) override { return app->window(windows::kRecorderLabel) != nullptr; }
+  Task<std::optional<runtime::Duration>> drawn_ago(const App& app) override {
+    return windows::recorder_window_drawn_ago(app);
+  }
   void notify_device_fallback(const App& app, const std::optional<std::string>& device) override {
     windows::notify_device_fallback(app, device);
   }

@@ -1,8 +1,17 @@
 #include "bootstrap/windows.hpp"
 
+#include "runtime/oneshot.hpp"
 #include "ui_events/emitter.hpp"
 
 namespace talvora::windows {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A first drawing takes about a second, on a busy machine several.
+constexpr auto kLongestFirstDrawing = 5s;
+
+}  // namespace
 
 void show_recorder_window(const App& app) {
   if (const auto panel = app->window(kRecorderLabel)) {
@@ -13,6 +22,16 @@ void show_recorder_window(const App& app) {
 
 void hide_recorder_window(const App& app) {
   if (const auto panel = app->window(kRecorderLabel)) panel->hide();
+}
+
+Task<std::optional<runtime::Duration>> recorder_window_drawn_ago(const App& app) {
+  const auto panel = app->window(kRecorderLabel);
+  if (!panel) co_return std::nullopt;
+  const runtime::Oneshot<std::optional<std::chrono::milliseconds>> drawn;
+  panel->when_drawn([drawn](auto ago) { drawn.set(ago); });
+  const auto ago = co_await drawn.wait_for(kLongestFirstDrawing);
+  if (!ago || !*ago) co_return std::nullopt;
+  co_return **ago;
 }
 
 bool show_settings_window(const App& app) {

@@ -15,6 +15,7 @@ using test::eventually;
 using test::kRecorderPanel;
 using test::kSettingsWindow;
 using testing::IsEmpty;
+using namespace std::chrono_literals;
 
 constexpr int kSampleRate = 16'000;
 
@@ -107,6 +108,45 @@ TEST_F(Dictation, SignedOutThePanelComesUpWithTheNoticeAndGoesAwayByItself) {
   EXPECT_TRUE(eventually([&] { return panel_was_listed(); }));
   EXPECT_TRUE(panel_goes_away());
   EXPECT_THAT(desktop.speech.connections(), IsEmpty());
+}
+
+/// For how long the sign-in notice was seen on the screen, from one press until the panel is gone.
+std::chrono::milliseconds how_long_the_notice_was_seen(const test::Desktop& desktop) {
+  desktop.press_shortcut();
+  if (!eventually([] { return kRecorderPanel.visible(); })) return {};
+  const test::Bounds panel = kRecorderPanel.bounds();
+  const std::string area = fmt::format("{}x{}+{}+{}", panel.width, panel.height, panel.x, panel.y);
+  std::optional<std::chrono::steady_clock::time_point> first;
+  std::chrono::steady_clock::time_point last;
+  while (eventually([] { return kRecorderPanel.visible(); }, 1s)) {
+    const auto grey =
+        test::run({"import", "-window", "root", "-crop", area, "-depth", "8", "gray:-"}).output;
+    // The notice's letters are the only bright pixels: the box is black, and so is the desktop.
+    if (std::ranges::count_if(grey, [](char pixel) { return std::uint8_t(pixel) > 128; }) > 50) {
+      last = std::chrono::steady_clock::now();
+      if (!first) first = last;
+    }
+  }
+  desktop.release_shortcut();
+  if (!first) return {};
+  return std::chrono::duration_cast<std::chrono::milliseconds>(last - *first);
+}
+
+// The panel's first drawing takes a second or more. The notice is to be read for its 1.5 s even
+// when the press comes before that, and is there at once when it comes after.
+TEST(FirstPress, SignedOutTheNoticeCanBeReadWhenThePressComesEarlyOrLate) {
+  for (const bool early : {true, false}) {
+    const test::Desktop desktop;
+    if (!early) {
+      // Until then the panel draws out of sight.
+      const auto drawn = [] {
+        return test::run({"xdotool", "search", "--onlyvisible", "--name", "^Talvora$"}).exit_code;
+      };
+      ASSERT_TRUE(eventually(drawn));
+    }
+    // Less than its whole time: the screen is looked at a few times a second only.
+    EXPECT_GE(how_long_the_notice_was_seen(desktop), 700ms) << "early " << early;
+  }
 }
 
 TEST_F(Dictation, ALostLinkEndsTheDictationAndTheNextOneWorks) {

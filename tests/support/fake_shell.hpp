@@ -18,8 +18,13 @@ struct FakeWindow final : shell::Window {
   void set_always_on_top(bool value) override { on_top = value; }
   void set_position(std::int32_t x, std::int32_t y) override { *position.lock() = {x, y}; }
   bool is_visible() const override { return visible; }
+  void when_drawn(std::function<void(std::optional<std::chrono::milliseconds>)> done) override {
+    done(visible ? std::optional(drawn_ago.load()) : std::nullopt);
+  }
 
   std::atomic<bool> visible = false;
+  /// A shown window has drawn its page this long ago.
+  std::atomic<std::chrono::milliseconds> drawn_ago{std::chrono::hours(1)};
   std::atomic<bool> focused = false;
   std::atomic<bool> on_top = false;
   runtime::Mutex<std::pair<int, int>> position;

@@ -21,6 +21,10 @@ void move_to(RecordingSessionState next, RecordingSession& session, const App& a
 
 Task<> close_after_failure(Dictation dictation) {
   co_await runtime::sleep(kFailureDisplayTime);
+  // The panel's first show after start-up can take a second or more to draw, and the failure is
+  // to be seen for its whole time.
+  const auto seen = co_await dictation.panel->drawn_ago(dictation.app);
+  if (seen && *seen < kFailureDisplayTime) co_await runtime::sleep(kFailureDisplayTime - *seen);
   const auto session = co_await dictation.session->lock();
   if (session->is<session_state::Error>(dictation.id)) {
     close_session(dictation.app, *dictation.panel, *session);

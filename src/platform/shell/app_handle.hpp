@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "util/json.hpp"
@@ -27,6 +29,10 @@ class Window {
   /// Moves the outer top-left corner to a physical screen pixel.
   virtual void set_position(std::int32_t x, std::int32_t y) = 0;
   virtual bool is_visible() const = 0;
+  /// Calls `done` once the shown window shows its page, with how long ago that began, or with
+  /// nothing when the window is hidden first. A window that is hidden or opaque counts as drawn
+  /// at once. Shown for the first time, a window may take a second or more to draw.
+  virtual void when_drawn(std::function<void(std::optional<std::chrono::milliseconds>)> done) = 0;
 };
 
 /// What commands and tasks may ask of the running shell, from any thread.

@@ -1,5 +1,8 @@
 #include "platform/shell/desktop_window.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/shell/gobject.hpp"
 #include "platform/shell/main_thread.hpp"
 
@@ -8,6 +11,11 @@
 
 namespace talvora::shell {
 namespace {
+
+using std::chrono::steady_clock;
+
+/// Far beyond the top left corner of any screen.
+constexpr int kOutOfSight = -30'000;
 
 /// A window with an alpha channel keeps what was drawn into it before: without this, every frame of
 /// the see-through panel would be painted over the ghosts of the earlier ones.
@@ -43,6 +51,24 @@ GtkWindow* create_window(GtkApplication* application, const WindowConfig& config
   return window;
 }
 
+/// Whether anything but the cleared background has been drawn.
+bool shows_something(cairo_t* cairo) {
+  cairo_surface_t* target = cairo_get_target(cairo);
+  cairo_surface_flush(target);
+  cairo_surface_t* image = cairo_surface_map_to_image(target, nullptr);
+  const unsigned char* pixels = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  bool found = false;
+  for (int y = 0; y < height && !found; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + y * stride);
+    found = std::any_of(row, row + width, [](std::uint32_t pixel) { return pixel >> 24 != 0; });
+  }
+  cairo_surface_unmap_image(target, image);
+  return found;
+}
+
 /// Window managers refuse the focus to a request that is older than the user's last input.
 guint32 current_time(GtkWindow* window) {
   GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
@@ -62,11 +88,19 @@ DesktopWindow::DesktopWindow(GtkApplication* application, WindowConfig config, G
   gtk_container_add(GTK_CONTAINER(window_.load()), content);
   gtk_widget_show(content);
 
+  if (config_.transparent) {
+    const auto drawn = [](GtkWidget*, cairo_t* cairo, DesktopWindow* self) -> gboolean {
+      self->note_drawing(cairo);
+      return FALSE;
+    };
+    g_signal_connect_after(content, "draw", reinterpret_cast<GCallback>(+drawn), this);
+  }
   connect(window_, "delete-event", this,
           [](gpointer, GdkEvent*, DesktopWindow* self) -> gboolean { return self->keep_open_(); });
   connect(window_, "destroy", this, [](gpointer, DesktopWindow* self) {
     self->window_ = nullptr;
     self->visible_ = false;
+    self->report_drawn(std::nullopt);
   });
   if (config_.visible) show();
 }
@@ -77,9 +111,69 @@ void DesktopWindow::on_main(std::function<void(GtkWindow*)> operation) {
   });
 }
 
+void DesktopWindow::paint_out_of_sight() {
+  GtkWindow* window = window_;
+  if (!window || gtk_widget_get_visible(GTK_WIDGET(window))) return;
+  out_of_sight_ = true;
+  // Unmanaged, so that no window manager brings it onto the screen or lists it.
+  gtk_widget_realize(GTK_WIDGET(window));
+  gdk_window_set_override_redirect(gtk_widget_get_window(GTK_WIDGET(window)), TRUE);
+  gtk_window_move(window, kOutOfSight, kOutOfSight);
+  gtk_widget_show(GTK_WIDGET(window));
+  // The window object lasts as long as the main loop.
+  g_timeout_add_seconds(
+      10,
+      [](gpointer self) {
+        auto* shown = static_cast<DesktopWindow*>(self);
+        if (GtkWindow* window = shown->window_; window && shown->out_of_sight_) {
+          shown->bring_into_sight(window);
+        }
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void DesktopWindow::bring_into_sight(GtkWindow* window) {
+  out_of_sight_ = false;
+  gtk_widget_hide(GTK_WIDGET(window));
+  drawn_at_.reset();
+  gdk_window_set_override_redirect(gtk_widget_get_window(GTK_WIDGET(window)), FALSE);
+  if (const auto position = std::exchange(position_in_sight_, std::nullopt)) {
+    gtk_window_move(window, position->first, position->second);
+  } else {
+    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  }
+}
+
+void DesktopWindow::note_drawing(cairo_t* cairo) {
+  if (drawn_at_ || !shows_something(cairo)) return;
+  drawn_at_ = steady_clock::now();
+  // Not from within the drawing.
+  on_main([this](GtkWindow* window) {
+    if (out_of_sight_) return bring_into_sight(window);
+    if (drawn_at_) report_drawn(std::chrono::milliseconds(0));
+  });
+}
+
+void DesktopWindow::report_drawn(std::optional<std::chrono::milliseconds> ago) {
+  for (auto& done : std::exchange(awaiting_drawing_, {})) done(ago);
+}
+
+void DesktopWindow::when_drawn(std::function<void(std::optional<std::chrono::milliseconds>)> done) {
+  on_main([this, done = std::move(done)](GtkWindow* window) {
+    if (out_of_sight_ || !gtk_widget_get_visible(GTK_WIDGET(window))) return done(std::nullopt);
+    if (!drawn_at_) return awaiting_drawing_.push_back(done);
+    done(std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - *drawn_at_));
+  });
+}
+
 void DesktopWindow::show() {
   visible_ = exists();
   on_main([this](GtkWindow* window) {
+    if (out_of_sight_) bring_into_sight(window);
+    if (!gtk_widget_get_visible(GTK_WIDGET(window)) && !config_.transparent) {
+      drawn_at_ = steady_clock::now();
+    }
     // The window manager forgets both whenever the window is hidden.
     gtk_window_set_keep_above(window, config_.always_on_top);
     if (config_.visible_on_all_workspaces) gtk_window_stick(window);
@@ -90,20 +184,22 @@ void DesktopWindow::show() {
 
 void DesktopWindow::hide() {
   visible_ = false;
-  on_main([](GtkWindow* window) {
-    if (!gtk_widget_get_visible(GTK_WIDGET(window))) return;
+  on_main([this](GtkWindow* window) {
+    if (out_of_sight_ || !gtk_widget_get_visible(GTK_WIDGET(window))) return;
     // It is to come back where the user left it, not in the middle of the screen.
     int x = 0;
     int y = 0;
     gtk_window_get_position(window, &x, &y);
     gtk_widget_hide(GTK_WIDGET(window));
     gtk_window_move(window, x, y);
+    drawn_at_.reset();
+    report_drawn(std::nullopt);
   });
 }
 
 void DesktopWindow::set_focus() {
   on_main([this](GtkWindow* window) {
-    if (!config_.focusable || !gtk_widget_get_visible(GTK_WIDGET(window))) return;
+    if (!config_.focusable || out_of_sight_ || !gtk_widget_get_visible(GTK_WIDGET(window))) return;
     gtk_window_present_with_time(window, current_time(window));
   });
 }
@@ -116,9 +212,13 @@ void DesktopWindow::set_always_on_top(bool on_top) {
 }
 
 void DesktopWindow::set_position(std::int32_t x, std::int32_t y) {
-  on_main([x, y](GtkWindow* window) {
+  on_main([this, x, y](GtkWindow* window) {
     const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
-    gtk_window_move(window, x / scale, y / scale);
+    if (out_of_sight_) {
+      position_in_sight_.emplace(x / scale, y / scale);
+    } else {
+      gtk_window_move(window, x / scale, y / scale);
+    }
   });
 }
 

@@ -17,18 +17,31 @@ std::string envelope(Reply reply) {
   return json::compact(OrderedJson{{"ok", true}, {"value", std::move(*reply)}});
 }
 
+void send_reply(JSCContext* context, WebKitScriptMessageReply* reply, const std::string& text) {
+  const Owned<JSCContext> held_context(context);
+  const Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref> held_reply(reply);
+  const Owned<JSCValue> value(jsc_value_new_string(context, text.c_str()));
+  webkit_script_message_reply_return_value(reply, value.get());
+}
+
 /// Never WebKit's own error reply, which would reach the page as an Error and not as a text.
+/// A reply given on the main thread while `routing` holds goes back at once, unless something was
+/// queued for the main loop meanwhile: the page gets what the command sent before its reply.
 std::function<void(Reply)> reply_function(JSCValue* message, WebKitScriptMessageReply* reply,
+                                          std::shared_ptr<const std::atomic<bool>> routing,
                                           std::function<void()> on_replied) {
   // Both references are given up on the main thread, whichever thread replies.
   JSCContext* context = g_object_ref(jsc_value_get_context(message));
   webkit_script_message_reply_ref(reply);
-  return [context, reply, on_replied = std::move(on_replied)](Reply outcome) {
-    post_to_main([context, reply, on_replied, text = envelope(std::move(outcome))] {
-      const Owned<JSCContext> held_context(context);
-      const Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref> held_reply(reply);
-      const Owned<JSCValue> value(jsc_value_new_string(context, text.c_str()));
-      webkit_script_message_reply_return_value(reply, value.get());
+  return [context, reply, routing = std::move(routing), queued = posts_to_main(),
+          on_replied = std::move(on_replied)](Reply outcome) {
+    auto text = envelope(std::move(outcome));
+    if (*routing && posts_to_main() == queued && g_main_context_is_owner(nullptr)) {
+      send_reply(context, reply, text);
+      return on_replied();
+    }
+    post_to_main([context, reply, on_replied, text = std::move(text)] {
+      send_reply(context, reply, text);
       on_replied();
     });
   };
@@ -75,7 +88,8 @@ void Bridge::inject_script(WebKitUserContentManager* content) {
 }
 
 void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
-  auto answer = reply_function(message, reply, [this] { note_reply(); });
+  const auto routing = std::make_shared<std::atomic<bool>>(true);
+  auto answer = reply_function(message, reply, routing, [this] { note_reply(); });
   auto call = parse_call(message);
   if (!call) return answer(fail("Malformed call: {}", call.error()));
 
@@ -89,6 +103,7 @@ void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
                                  .reply = std::move(answer),
                                  .window = label_,
                                  .call_back = call_back});
+  *routing = false;
 }
 
 // The moment a page can be used, for the start-up figures.

@@ -2,11 +2,17 @@
 
 #include <glib.h>
 
+#include <atomic>
 #include <memory>
 
 #include "platform/log/log.hpp"
 
 namespace talvora::shell {
+namespace {
+
+std::atomic<std::uint64_t> posts = 0;
+
+}  // namespace
 
 void post_to_main(std::function<void()> fn) {
   using Fn = decltype(fn);
@@ -21,6 +27,9 @@ void post_to_main(std::function<void()> fn) {
   };
   // Not the idle priority, which a running animation would starve.
   g_idle_add_full(G_PRIORITY_DEFAULT, run_once, new Fn(std::move(fn)), nullptr);
+  ++posts;
 }
+
+std::uint64_t posts_to_main() { return posts; }
 
 }  // namespace talvora::shell

@@ -132,21 +132,12 @@ std::chrono::milliseconds how_long_the_notice_was_seen(const test::Desktop& desk
   return std::chrono::duration_cast<std::chrono::milliseconds>(last - *first);
 }
 
-// The panel's first drawing takes a second or more. The notice is to be read for its 1.5 s even
-// when the press comes before that, and is there at once when it comes after.
-TEST(FirstPress, SignedOutTheNoticeCanBeReadWhenThePressComesEarlyOrLate) {
-  for (const bool early : {true, false}) {
-    const test::Desktop desktop;
-    if (!early) {
-      // Until then the panel draws out of sight.
-      const auto drawn = [] {
-        return test::run({"xdotool", "search", "--onlyvisible", "--name", "^Talvora$"}).exit_code;
-      };
-      ASSERT_TRUE(eventually(drawn));
-    }
-    // Less than its whole time: the screen is looked at a few times a second only.
-    EXPECT_GE(how_long_the_notice_was_seen(desktop), 700ms) << "early " << early;
-  }
+// The panel's first drawing takes a second or more without a GPU, and the notice is to be read
+// for its 1.5 s all the same. The screen is looked at a few times a second only.
+TEST(FirstPress, SignedOutTheNoticeCanBeReadAfterTheFirstPressAsAfterTheNext) {
+  const test::Desktop desktop;
+  EXPECT_GE(how_long_the_notice_was_seen(desktop), 700ms) << "the first press";
+  EXPECT_GE(how_long_the_notice_was_seen(desktop), 700ms) << "the next press";
 }
 
 TEST_F(Dictation, ALostLinkEndsTheDictationAndTheNextOneWorks) {

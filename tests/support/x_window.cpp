@@ -16,21 +16,6 @@ std::string xdotool(Argv arguments) {
   return output.substr(0, output.find('\n'));
 }
 
-Bounds bounds_of(const std::string& id) {
-  const auto info = run({"xwininfo", "-id", id}).output;
-  const auto number_after = [&](std::string_view label) {
-    return std::stoi(info.substr(info.find(label) + label.size()));
-  };
-  return {number_after("Absolute upper-left X:"), number_after("Absolute upper-left Y:"),
-          number_after("Width:"), number_after("Height:")};
-}
-
-/// A window can be mapped where no screen shows it.
-bool on_screen(const std::string& id) {
-  const Bounds bounds = bounds_of(id);
-  return bounds.x + bounds.width > 0 && bounds.y + bounds.height > 0;
-}
-
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, const Bounds& bounds) {
@@ -41,8 +26,7 @@ std::optional<std::string> XWindow::id() const {
   // Not a search by name, which reads titles in the locale's encoding and ignores their case.
   const auto candidates = run({"xdotool", "search", "--onlyvisible", "--class", "."}).output;
   for (const auto id : util::split(candidates, '\n')) {
-    if (!id.empty() && xdotool({"getwindowname", std::string(id)}) == title_ &&
-        on_screen(std::string(id))) {
+    if (!id.empty() && xdotool({"getwindowname", std::string(id)}) == title_) {
       return std::string(id);
     }
   }
@@ -57,7 +41,14 @@ std::string XWindow::await_id() const {
 
 bool XWindow::focused() const { return xdotool({"getwindowfocus", "getwindowname"}) == title_; }
 
-Bounds XWindow::bounds() const { return bounds_of(await_id()); }
+Bounds XWindow::bounds() const {
+  const auto info = run({"xwininfo", "-id", await_id()}).output;
+  const auto number_after = [&](std::string_view label) {
+    return std::stoi(info.substr(info.find(label) + label.size()));
+  };
+  return {number_after("Absolute upper-left X:"), number_after("Absolute upper-left Y:"),
+          number_after("Width:"), number_after("Height:")};
+}
 
 std::string XWindow::property(const std::string& name) const {
   return run({"xprop", "-id", await_id(), name}).output;

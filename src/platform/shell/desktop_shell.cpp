@@ -73,10 +73,9 @@ void DesktopShell::create_windows() {
     const auto keep_open = [this, &config] {
       return builder_.on_close_requested(shared_from_this(), config.label);
     };
-    auto window =
-        std::make_shared<DesktopWindow>(application_.get(), config, GTK_WIDGET(view), keep_open);
-    if (!config.visible && paints_through_gl(config)) window->paint_out_of_sight();
-    windows_.push_back({std::move(window), std::make_unique<Bridge>(view, config.label, router_)});
+    windows_.push_back(
+        {std::make_shared<DesktopWindow>(application_.get(), config, GTK_WIDGET(view), keep_open),
+         std::make_unique<Bridge>(view, config.label, router_)});
     webkit_web_view_load_uri(view, fmt::format("{}{}", kAppRoot, config.url).c_str());
     if (config.visible && !first_visible) first_visible = view;
   }

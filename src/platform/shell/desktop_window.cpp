@@ -14,9 +14,6 @@ namespace {
 
 using std::chrono::steady_clock;
 
-/// Far beyond the top left corner of any screen.
-constexpr int kOutOfSight = -30'000;
-
 /// A window with an alpha channel keeps what was drawn into it before: without this, every frame of
 /// the see-through panel would be painted over the ghosts of the earlier ones.
 gboolean clear_before_paint(GtkWidget*, cairo_t* cairo, gpointer) {
@@ -111,46 +108,11 @@ void DesktopWindow::on_main(std::function<void(GtkWindow*)> operation) {
   });
 }
 
-void DesktopWindow::paint_out_of_sight() {
-  GtkWindow* window = window_;
-  if (!window || gtk_widget_get_visible(GTK_WIDGET(window))) return;
-  out_of_sight_ = true;
-  // Unmanaged, so that no window manager brings it onto the screen or lists it.
-  gtk_widget_realize(GTK_WIDGET(window));
-  gdk_window_set_override_redirect(gtk_widget_get_window(GTK_WIDGET(window)), TRUE);
-  gtk_window_move(window, kOutOfSight, kOutOfSight);
-  gtk_widget_show(GTK_WIDGET(window));
-  // The window object lasts as long as the main loop.
-  g_timeout_add_seconds(
-      10,
-      [](gpointer self) {
-        auto* shown = static_cast<DesktopWindow*>(self);
-        if (GtkWindow* window = shown->window_; window && shown->out_of_sight_) {
-          shown->bring_into_sight(window);
-        }
-        return G_SOURCE_REMOVE;
-      },
-      this);
-}
-
-void DesktopWindow::bring_into_sight(GtkWindow* window) {
-  out_of_sight_ = false;
-  gtk_widget_hide(GTK_WIDGET(window));
-  drawn_at_.reset();
-  gdk_window_set_override_redirect(gtk_widget_get_window(GTK_WIDGET(window)), FALSE);
-  if (const auto position = std::exchange(position_in_sight_, std::nullopt)) {
-    gtk_window_move(window, position->first, position->second);
-  } else {
-    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
-  }
-}
-
 void DesktopWindow::note_drawing(cairo_t* cairo) {
   if (drawn_at_ || !shows_something(cairo)) return;
   drawn_at_ = steady_clock::now();
   // Not from within the drawing.
-  on_main([this](GtkWindow* window) {
-    if (out_of_sight_) return bring_into_sight(window);
+  on_main([this](GtkWindow*) {
     if (drawn_at_) report_drawn(std::chrono::milliseconds(0));
   });
 }
@@ -161,7 +123,7 @@ void DesktopWindow::report_drawn(std::optional<std::chrono::milliseconds> ago) {
 
 void DesktopWindow::when_drawn(std::function<void(std::optional<std::chrono::milliseconds>)> done) {
   on_main([this, done = std::move(done)](GtkWindow* window) {
-    if (out_of_sight_ || !gtk_widget_get_visible(GTK_WIDGET(window))) return done(std::nullopt);
+    if (!gtk_widget_get_visible(GTK_WIDGET(window))) return done(std::nullopt);
     if (!drawn_at_) return awaiting_drawing_.push_back(done);
     done(std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - *drawn_at_));
   });
@@ -170,7 +132,6 @@ void DesktopWindow::when_drawn(std::function<void(std::optional<std::chrono::mil
 void DesktopWindow::show() {
   visible_ = exists();
   on_main([this](GtkWindow* window) {
-    if (out_of_sight_) bring_into_sight(window);
     if (!gtk_widget_get_visible(GTK_WIDGET(window)) && !config_.transparent) {
       drawn_at_ = steady_clock::now();
     }
@@ -185,7 +146,7 @@ void DesktopWindow::show() {
 void DesktopWindow::hide() {
   visible_ = false;
   on_main([this](GtkWindow* window) {
-    if (out_of_sight_ || !gtk_widget_get_visible(GTK_WIDGET(window))) return;
+    if (!gtk_widget_get_visible(GTK_WIDGET(window))) return;
     // It is to come back where the user left it, not in the middle of the screen.
     int x = 0;
     int y = 0;
@@ -199,7 +160,7 @@ void DesktopWindow::hide() {
 
 void DesktopWindow::set_focus() {
   on_main([this](GtkWindow* window) {
-    if (!config_.focusable || out_of_sight_ || !gtk_widget_get_visible(GTK_WIDGET(window))) return;
+    if (!config_.focusable || !gtk_widget_get_visible(GTK_WIDGET(window))) return;
     gtk_window_present_with_time(window, current_time(window));
   });
 }
@@ -212,13 +173,9 @@ void DesktopWindow::set_always_on_top(bool on_top) {
 }
 
 void DesktopWindow::set_position(std::int32_t x, std::int32_t y) {
-  on_main([this, x, y](GtkWindow* window) {
+  on_main([x, y](GtkWindow* window) {
     const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
-    if (out_of_sight_) {
-      position_in_sight_.emplace(x / scale, y / scale);
-    } else {
-      gtk_window_move(window, x / scale, y / scale);
-    }
+    gtk_window_move(window, x / scale, y / scale);
   });
 }
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "platform/shell/app_handle.hpp"
@@ -35,18 +34,11 @@ class DesktopWindow final : public Window {
   /// Leaves a window of fixed size alone.
   void toggle_maximize();
 
-  /// Maps the hidden window where no one sees it until its page has drawn, or for ten seconds at
-  /// most: a GL view sets up its painting the first time it is shown, which takes a second or more
-  /// on a busy processor. Done at start-up, the first show draws at once.
-  void paint_out_of_sight();
-
   bool exists() const { return window_ != nullptr; }
   const std::string& label() const { return config_.label; }
 
  private:
   void on_main(std::function<void(GtkWindow*)> operation);
-  /// Ends `paint_out_of_sight`; the window is hidden afterwards.
-  void bring_into_sight(GtkWindow* window);
   /// Called after each drawing of the content, until it shows something.
   void note_drawing(cairo_t* cairo);
   void report_drawn(std::optional<std::chrono::milliseconds> ago);
@@ -58,8 +50,6 @@ class DesktopWindow final : public Window {
   std::atomic<bool> visible_ = false;
 
   // Only on the main thread.
-  bool out_of_sight_ = false;
-  std::optional<std::pair<int, int>> position_in_sight_;
   /// When the content first showed something since the window was mapped.
   std::optional<std::chrono::steady_clock::time_point> drawn_at_;
   std::vector<std::function<void(std::optional<std::chrono::milliseconds>)>> awaiting_drawing_;

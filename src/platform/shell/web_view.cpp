@@ -48,8 +48,8 @@ gboolean decide_permission(WebKitWebView* view, WebKitPermissionRequest* request
 /// the panel paints through GL, and its page steps its animation only ten times a second.
 void choose_painting(WebKitSettings* settings, const WindowConfig& config) {
   webkit_settings_set_hardware_acceleration_policy(
-      settings, paints_through_gl(config) ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
-                                          : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+      settings, config.transparent ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                   : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 Owned<WebKitSettings> create_settings(const WindowConfig& config) {
@@ -61,8 +61,6 @@ Owned<WebKitSettings> create_settings(const WindowConfig& config) {
 }
 
 }  // namespace
-
-bool paints_through_gl(const WindowConfig& config) { return config.transparent; }
 
 WebKitWebView* create_web_view(WebKitWebContext* web, WebKitWebView* related,
                                const WindowConfig& config, bool automated) {

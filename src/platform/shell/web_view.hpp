@@ -12,7 +12,4 @@ namespace talvora::shell {
 WebKitWebView* create_web_view(WebKitWebContext* web, WebKitWebView* related,
                                const WindowConfig& config, bool automated);
 
-/// Whether the view of such a window paints through GL, which takes long to set up the first time.
-bool paints_through_gl(const WindowConfig& config);
-
 }  // namespace talvora::shell

@@ -136,7 +136,8 @@ double ms_since(Clock::time_point start, Clock::time_point end) {
 
 /// A signed-in program with a text field to dictate into; `compositor` adds xcompmgr.
 struct DictationDesktop {
-  explicit DictationDesktop(bool composited) {
+  explicit DictationDesktop(bool composited, const settings::AppSettings& settings = {})
+      : desktop({}, settings) {
     desktop.sign_in();
     // After the sign-in, which leaves the focus in the settings window.
     editor.emplace();
@@ -305,27 +306,38 @@ namespace talvora {
 namespace {
 
 /// Not a figure: screenshots of the panel while its bars move over a desktop that changes colour,
-/// into the directory SHOTS names, for a person to look at. Skipped without SHOTS.
+/// into the directory SHOTS names, for a person to look at. Two dictations in a row: the first
+/// shows a long text, which widens the box, the second none, so a ghost of the first would show
+/// around the second. Skipped without SHOTS.
 void panel_screenshots(benchmark::State& state) {
+  constexpr const char* kWithLongText = R"({
+    "on_frame": {"3": [{"transcript": "A long first sentence that fills the box from side to side"}]},
+    "on_stop": [{"ai_complete": "Hello. "}]})";
+  constexpr const char* kWithoutText = R"({"on_stop": [{"ai_complete": "Hello. "}]})";
   const char* directory = std::getenv("SHOTS");
   if (!directory) return state.SkipWithError("SHOTS names no directory");
   test::isolate_from_desktop();
-  DictationDesktop rig(state.range(0) != 0);
+  DictationDesktop rig(state.range(0) != 0, {.show_text_in_floating_window = true});
   rig.insert_into_editor = false;
   const test::TempDir images;
-  for (const char* colour : {"#ff8800", "#2266ff"}) {
-    test::run({"convert", "-size", "600x400", std::string("xc:") + colour, images / (colour + 1)});
-  }
+  const auto backdrop_of = [&](int shot) {
+    return images / (shot % 2 ? "orange.png" : "blue.png");
+  };
+  test::run({"convert", "-size", "600x400", "xc:#ff8800", backdrop_of(1)});
+  test::run({"convert", "-size", "600x400", "xc:#2266ff", backdrop_of(0)});
   for (auto _ : state) {
-    rig.dictate([&] {
-      for (int shot = 0; shot < 6; ++shot) {
-        // A window under the panel, in a new colour each time.
-        const test::Child backdrop(
-            {"display", "-geometry", "+340+170", images / (shot % 2 ? "ff8800" : "2266ff")});
-        std::this_thread::sleep_for(600ms);
-        test::screenshot(fmt::format("{}/compositor{}_{}.png", directory, state.range(0), shot));
-      }
-    });
+    for (const int dictation : {1, 2}) {
+      rig.desktop.speech.set_script(dictation == 1 ? kWithLongText : kWithoutText);
+      rig.dictate([&] {
+        for (int shot = 0; shot < 4; ++shot) {
+          // A window under the panel, in a new colour each time.
+          const test::Child backdrop({"display", "-geometry", "+340+170", backdrop_of(shot)});
+          std::this_thread::sleep_for(600ms);
+          test::screenshot(fmt::format("{}/compositor{}_dictation{}_{}.png", directory,
+                                       state.range(0), dictation, shot));
+        }
+      });
+    }
   }
 }
 BENCHMARK(panel_screenshots)->ArgName("compositor")->Arg(0)->Arg(1)->Iterations(1);

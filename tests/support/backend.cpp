@@ -18,8 +18,9 @@ std::string describe(const shell::Reply& reply) {
   return reply ? json::compact(*reply) : "error: " + reply.error();
 }
 
-std::string settings_file_for(const std::string& server_url) {
-  return json::pretty(json::encode(settings::AppSettings{.server_url = server_url}));
+std::string settings_file_for(const std::string& server_url, settings::AppSettings settings) {
+  settings.server_url = server_url;
+  return json::pretty(json::encode(settings));
 }
 
 Backend::Backend(const std::string& server_url) {

@@ -5,6 +5,7 @@
 
 #include "application/state/app_state.hpp"
 #include "platform/shell/invoke.hpp"
+#include "settings/app_settings.hpp"
 #include "support/fake_shell.hpp"
 #include "support/temp_dir.hpp"
 
@@ -17,8 +18,8 @@ std::future<shell::Reply> send(const shell::InvokeHandler& handler, std::string 
 /// The compact JSON of a result, or "error: " and the text of a rejection.
 std::string describe(const shell::Reply& reply);
 
-/// A "settings.json" with the defaults and that server.
-std::string settings_file_for(const std::string& server_url);
+/// A "settings.json" with `settings` (the defaults unless given) and that server.
+std::string settings_file_for(const std::string& server_url, settings::AppSettings settings = {});
 
 /// The whole backend on a fresh data directory, behind a fake shell.
 class Backend {

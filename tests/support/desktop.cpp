@@ -1,5 +1,6 @@
 #include "support/desktop.hpp"
 
+#include "support/backend.hpp"
 #include "support/wait.hpp"
 #include "support/x_window.hpp"
 
@@ -15,7 +16,10 @@ void fill_in_sign_in_page() {
   run({"xdotool", "key", "Return"});
 }
 
-Child launch_with(const Program& program, const std::map<std::string, std::string>& data_files) {
+Child launch_with(const DesktopSession& session, const settings::AppSettings& settings,
+                  const std::map<std::string, std::string>& data_files) {
+  const Program& program = session.program;
+  program.write_data_file("settings.json", settings_file_for(session.server.url(), settings));
   for (const auto& [name, content] : data_files) program.write_data_file(name, content);
   return program.launch();
 }
@@ -26,8 +30,9 @@ DesktopSession::DesktopSession() : server({"--account", kEmail + ":" + kPassword
   program.use_server(server.url());
 }
 
-Desktop::Desktop(const std::map<std::string, std::string>& data_files)
-    : process(launch_with(program, data_files)) {
+Desktop::Desktop(const std::map<std::string, std::string>& data_files,
+                 const settings::AppSettings& settings)
+    : process(launch_with(*this, settings, data_files)) {
   // The page's first commands are answered only after the start-up has finished.
   if (!program.logs("get_auth_state")) throw std::runtime_error("no page: " + process.errors());
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "settings/app_settings.hpp"
 #include "support/program.hpp"
 #include "support/session_bus.hpp"
 #include "support/sound_server.hpp"
@@ -36,8 +37,10 @@ class DesktopSession {
 /// by keyboard, mouse and microphone.
 class Desktop : public DesktopSession {
  public:
-  /// `data_files` (name, content) are in the program's data directory when it starts.
-  explicit Desktop(const std::map<std::string, std::string>& data_files = {});
+  /// `data_files` (name, content) are in the program's data directory when it starts, and the
+  /// settings name the local server beside `settings`.
+  explicit Desktop(const std::map<std::string, std::string>& data_files = {},
+                   const settings::AppSettings& settings = {});
 
   /// Fills in the sign-in page and waits until the page has connected to the speech side.
   void sign_in() const;

@@ -42,10 +42,13 @@ gboolean decide_permission(WebKitWebView* view, WebKitPermissionRequest* request
 }
 
 /// Software painting needs far less memory and works with every graphics driver, but where there is
-/// no GPU the GL path renders through llvmpipe on every core. WebKitGTK 2.50's software backing
-/// store blends each update over the one before, though, so a see-through view would keep the
-/// ghosts of what it showed (a wider box, last dictation's words), however the window is cleared:
-/// the panel paints through GL, and its page steps its animation only ten times a second.
+/// no GPU the GL path renders through llvmpipe. In software, though, WebKitGTK 2.50 keeps the page
+/// in a backing store of the UI process and draws each update over it with source-over (its Skia
+/// bitmap paint ignores the copy operator that the store asks for): a translucent pixel darkens
+/// with every repaint and a cleared one keeps what it showed. Only a new store, made when the view
+/// changes size, starts clear, and neither the page nor the window can reach the store, so a
+/// see-through view would keep ghosts (a wider box, last dictation's words, its 82 % black turning
+/// opaque): the panel paints through GL, and its page steps its animation only ten times a second.
 void choose_painting(WebKitSettings* settings, const WindowConfig& config) {
   webkit_settings_set_hardware_acceleration_policy(
       settings, config.transparent ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS

@@ -40,10 +40,16 @@ class Voice {
   std::size_t frames_ = 0;
 };
 
+/// Speech, frame after frame. Opus codes it as speech; the buzz above it may take for music, which
+/// costs much less at some complexities.
 void opus_encode_of_a_frame(benchmark::State& state) {
-  Voice voice;
+  const auto speech = test::clear_speech("Please send the quarterly report to the finance team");
+  const std::size_t frames = speech.size() / 320;
   auto encoder = ChunkEncoder::create({}, ChunkChannel::create(1).sender).value();
-  for (auto _ : state) encoder.process_audio_samples(voice.next_frame(), 1);
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    encoder.process_audio_samples(std::span(speech).subspan(frame++ % frames * 320, 320), 1);
+  }
 }
 BENCHMARK(opus_encode_of_a_frame)->Unit(benchmark::kMicrosecond);
 

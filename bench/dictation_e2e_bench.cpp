@@ -155,7 +155,7 @@ class Voice {
   explicit Voice(const std::vector<std::int16_t>& speech)
       : speech_(reinterpret_cast<const char*>(speech.data()), speech.size() * 2),
         player_({"pacat", "--playback", "--raw", "--format=s16le", "--rate=16000", "--channels=1",
-                 "--latency-msec=10", "-d", "microphone"}) {}
+                 "--latency-msec=10", "-d", "speaker"}) {}
 
   void start() {
     writer_ = std::thread([this] { player_.finish_input(speech_); });

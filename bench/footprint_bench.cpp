@@ -174,7 +174,7 @@ void recording_cpu(benchmark::State& state) {
   for (auto _ : state) {
     {
       const test::Child parecord({"parecord", "--raw", "--rate=16000", "--channels=1",
-                                  "--format=s16le", "--device=microphone.monitor", "/dev/null"});
+                                  "--format=s16le", "--device=microphone", "/dev/null"});
       std::this_thread::sleep_for(1s);
       floor.add(cpu_share(parecord.pid(), kCpuWindow).tree_percent);
     }

@@ -11,6 +11,9 @@ namespace talvora::audio {
 namespace {
 
 constexpr opus_int32 kBitrate = 24'000;
+/// Half the work of libopus's default (9) for each frame, and the local recogniser got as many of
+/// flite's words right from it as from 9.
+constexpr opus_int32 kComplexity = 5;
 constexpr std::size_t kMaxPacketBytes = 4000;
 
 }  // namespace
@@ -36,6 +39,10 @@ Result<ChunkEncoder> ChunkEncoder::create(const RecorderConfig& config,
     log::debug("[AudioEncoding] Opus encoder created successfully, bitrate set to 24kbps");
   } else {
     log::warn("[AudioEncoding] Failed to set Opus bitrate: {}", opus_strerror(code));
+  }
+  code = opus_encoder_ctl(encoder.opus_.get(), OPUS_SET_COMPLEXITY(kComplexity));
+  if (code != OPUS_OK) {
+    log::warn("[AudioEncoding] Failed to set Opus complexity: {}", opus_strerror(code));
   }
   return encoder;
 }

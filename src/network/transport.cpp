@@ -28,6 +28,15 @@ bool expect_host(SSL* ssl, const std::string& host) {
          (SSL_set1_host(ssl, host.c_str()) && SSL_set_tlsext_host_name(ssl, host.c_str()));
 }
 
+/// A write that completes at once finishes on the thread that started it, after what that thread
+/// is running, instead of waking another worker for it: one audio frame, one woken worker.
+struct Continuation {
+  Transport::Completion done;
+
+  void operator()(error_code ec, std::size_t size) { done(ec, size); }
+  friend bool asio_handler_is_continuation(Continuation*) { return true; }
+};
+
 }  // namespace
 
 struct Transport::Tls {
@@ -100,8 +109,8 @@ void Transport::read_into(asio::mutable_buffer buffer, Completion done) {
 
 void Transport::write_gathered(Completion done) {
   const asio::const_buffer buffer = asio::buffer(gathered_);
-  if (!tls_) return socket_.async_write_some(buffer, std::move(done));
-  tls_->stream.async_write_some(buffer, std::move(done));
+  if (!tls_) return socket_.async_write_some(buffer, Continuation{std::move(done)});
+  tls_->stream.async_write_some(buffer, Continuation{std::move(done)});
 }
 
 }  // namespace talvora::network

@@ -50,6 +50,12 @@ runtime::CancelTimer abort_after(runtime::Duration limit, const WebSocket& socke
   return runtime::call_after(limit, [socket] { socket.abort(); });
 }
 
+/// The write under way, if any, for the one timer that watches them all.
+struct WriteWatch {
+  std::optional<runtime::Instant> started;
+  bool timer_set = false;
+};
+
 }  // namespace
 
 struct WebSocket::Stream : websocket::stream<Transport, /*deflateSupported=*/false> {
@@ -58,11 +64,50 @@ struct WebSocket::Stream : websocket::stream<Transport, /*deflateSupported=*/fal
   /// Beast takes one ping at a time, and on a stalled link one may never leave.
   std::atomic<bool> pinging = false;
 
+  runtime::Mutex<WriteWatch> write_watch;
+
   void on_control_frame(websocket::frame_type type) {
     if (type == websocket::frame_type::ping) log::debug("Received ping");
     if (type != websocket::frame_type::pong) return;
     log::debug("Received pong");
     if (const auto pong = std::exchange(*awaited_pong.lock(), std::nullopt)) pong->set();
+  }
+
+  /// Fails every operation, running or yet to come.
+  static void abort(std::shared_ptr<Stream> stream) {
+    const auto executor = stream->get_executor();
+    asio::post(executor, [stream = std::move(stream)] { stream->next_layer().close(); });
+  }
+
+  /// Aborts the connection once a write has taken `kWriteLimit`. Audio goes out in 50 writes a
+  /// second, so rather than set and cancel a timer for each, one timer looks at the write under
+  /// way and is set again while writes go on.
+  static void begin_write(const std::shared_ptr<Stream>& stream) {
+    const auto watch = stream->write_watch.lock();
+    watch->started = runtime::now();
+    if (!std::exchange(watch->timer_set, true)) check_write_after(stream, kWriteLimit);
+  }
+
+  void end_write() { write_watch.lock()->started.reset(); }
+
+  static void check_write_after(std::weak_ptr<Stream> weak, runtime::Duration delay) {
+    runtime::call_after(delay, [weak] {
+      const auto stream = weak.lock();
+      if (!stream) return;
+      auto watch = stream->write_watch.lock();
+      if (!watch->started) {
+        watch->timer_set = false;
+        return;
+      }
+      const runtime::Duration taken = runtime::now() - *watch->started;
+      if (taken < kWriteLimit) {
+        check_write_after(weak, kWriteLimit - taken);
+        return;
+      }
+      watch->timer_set = false;
+      watch.unlock();
+      abort(stream);
+    });
   }
 };
 
@@ -115,12 +160,12 @@ Task<std::expected<Message, ReadEnd>> WebSocket::read() const {
 Task<bool> WebSocket::write(const Message& message) const {
   const auto bytes =
       std::visit([](const auto& m) { return asio::const_buffer(m.data(), m.size()); }, message);
-  const auto cancel_abort = abort_after(kWriteLimit, *this);
+  Stream::begin_write(stream_);
   const error_code ec = co_await stream_->next_layer().perform([&](auto done) {
     stream_->text(std::holds_alternative<std::string>(message));
     stream_->async_write(bytes, done);
   });
-  cancel_abort();
+  stream_->end_write();
   co_return !ec;
 }
 
@@ -144,8 +189,6 @@ Task<> WebSocket::close() const {
   cancel_abort();
 }
 
-void WebSocket::abort() const {
-  asio::post(stream_->get_executor(), [stream = stream_] { stream->next_layer().close(); });
-}
+void WebSocket::abort() const { Stream::abort(stream_); }
 
 }  // namespace talvora::network

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <boost/asio/defer.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
@@ -76,8 +77,11 @@ void spawn(Task<> task) { run_detached(on_worker(std::move(task))); }
 
 void spawn_here(Task<> task) { run_detached(std::move(task)); }
 
+// From a worker, the coroutine follows the running one on the same thread, which wakes no other:
+// a task that hands each audio frame to the next would otherwise wake a thread at every hand-off.
+// No worker ever blocks, so the wait is only until the running one next suspends.
 void detail::resume_on_worker(std::coroutine_handle<> coroutine) {
-  asio::post(io_context(), [coroutine] { coroutine.resume(); });
+  asio::defer(io_context(), [coroutine] { coroutine.resume(); });
 }
 
 void detail::resume_on_blocking_pool(std::coroutine_handle<> coroutine) {

@@ -268,6 +268,19 @@ TEST_F(WebSocketClientTest, AStuckWriteEndsTheLinkAndFreesTheSenders) {
   flood.get();
 }
 
+TEST_F(WebSocketClientTest, WritesThatFinishNeverTimeOutHoweverLongTheLinkLasts) {
+  connect();
+  // Each write is at most 10 s old when a timer looks at it, and the link has lived 30 s.
+  for (std::uint8_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(block_on(client->send_audio_chunk({i})));
+    speech.wait_for("audio", i + 1);
+    clock.advance(std::chrono::seconds(10));
+  }
+  EXPECT_TRUE(client->connected());
+  ASSERT_TRUE(block_on(client->send_audio_chunk({3})));
+  EXPECT_EQ(speech.wait_for("audio", 4).audio_frames().size(), 4u);
+}
+
 TEST_F(WebSocketClientTest, DisconnectDropsTheBacklogWithoutWaitingForIt) {
   connect();
   auto flood = flood_stalled_server();

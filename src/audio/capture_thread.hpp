@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "audio/types.hpp"
+#include "platform/audio_capture/wakeup.hpp"
 #include "runtime/mutex.hpp"
 #include "util/result.hpp"
 
@@ -18,8 +19,9 @@ struct DeviceChoice {
 /// What the recorder shares with the thread of one recording. Each recording has its own, so a
 /// thread that was left behind cannot touch a newer one.
 struct CaptureState {
-  /// Cleared, and notified, to stop the thread.
+  /// Cleared, and notified, to stop the thread; `wakeup` is raised with it.
   std::atomic<bool> running = true;
+  const audio_capture::Wakeup wakeup;
   /// The recorder has given up waiting, so a late end is nobody's concern.
   std::atomic<bool> abandoned = false;
   runtime::Mutex<DeviceChoice> device;

@@ -15,6 +15,7 @@ constexpr std::chrono::seconds kThreadTimeout{2};
 void signal_stop(CaptureState& capture) {
   capture.running = false;
   capture.running.notify_all();
+  capture.wakeup.raise();
 }
 
 }  // namespace

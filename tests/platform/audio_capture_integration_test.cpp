@@ -26,5 +26,19 @@ TEST(InputStream, DrainDeliversWhatWasCapturedButNotRead) {
   EXPECT_GT(loudness(heard), 200);
 }
 
+TEST(InputStream, ARaisedWakeupEndsTheWaitForAudioThatDoesNotCome) {
+  const SoundServer sound;
+  Device device = Device::default_input().value();
+  const StreamConfig config = device.input_config(16'000).value();
+  // Never started, so it has nothing to deliver.
+  InputStream stream = std::move(device).build_input_stream(config, 20ms).value();
+  const Wakeup stop;
+  stop.raise();
+
+  int buffers = 0;
+  EXPECT_TRUE(stream.read([&](Samples) { ++buffers; }, stop));
+  EXPECT_EQ(buffers, 0);
+}
+
 }  // namespace
 }  // namespace talvora::audio_capture

@@ -61,7 +61,9 @@ Result<InputStream> Device::build_input_stream(const StreamConfig& config,
                                                std::chrono::milliseconds buffer_duration) && {
   if (!pcm_) return alsa::failure(-EBUSY);
   const std::size_t frames = config.sample_rate * buffer_duration.count() / 1000;
-  // Two periods to a buffer, so that little audio is still inside the device at a stop.
+  // Two periods to a buffer: a sound server sends a period at a time, so the first buffer comes
+  // sooner (one period of 20 ms made the server's first audio 9 ms later), and little audio is
+  // still inside the device at a stop.
   const auto applied = apply_config(pcm_.get(), config, frames / 2);
   if (!applied) return fail(applied.error());
   return InputStream(std::move(pcm_), config, frames);

@@ -8,7 +8,8 @@
 namespace talvora::audio_capture {
 namespace {
 
-constexpr int kWaitMs = 10;
+/// How long the drain at a stop waits for audio that may still be on its way.
+constexpr int kDrainWaitMs = 10;
 /// Enough for the delay of a wireless headset.
 constexpr std::chrono::milliseconds kDrainLimit{250};
 
@@ -26,7 +27,12 @@ Result<> InputStream::play() {
   return {};
 }
 
-Result<> InputStream::read(const DataCallback& on_data) {
+Result<> InputStream::read(const DataCallback& on_data, const Wakeup& wakeup) {
+  // Without a descriptor to wake it, the reader looks at its stop signal as often as a drain.
+  const int timeout_ms = wakeup.descriptor() < 0 ? kDrainWaitMs : -1;
+  // The wait comes first: the last read has taken what there was, and each look into a sound
+  // server's plugin takes its locks.
+  if (const int waited = wait(wakeup.descriptor(), timeout_ms); waited < 0) return recover(waited);
   const auto frames = read_frames(buffer_frames_, on_data);
   if (!frames) return fail(frames.error());
   return {};
@@ -40,7 +46,11 @@ void InputStream::drain(const DataCallback& on_data) {
   snd_pcm_sframes_t missing = std::max(delay, snd_pcm_avail(pcm_.get()));
   while (missing > 0) {
     const auto frames = read_frames(missing, on_data);
-    if (!frames || (*frames == 0 && std::chrono::steady_clock::now() > deadline)) break;
+    if (!frames) break;
+    if (*frames == 0 &&
+        (std::chrono::steady_clock::now() > deadline || wait(-1, kDrainWaitMs) < 0)) {
+      break;
+    }
     missing -= *frames;
   }
   if (filled_frames_ > 0) deliver(on_data);
@@ -50,8 +60,8 @@ Result<std::size_t> InputStream::read_frames(std::size_t limit, const DataCallba
   void* const free_space = std::visit(
       [&](auto& samples) -> void* { return &samples[filled_frames_ * channels_]; }, buffer_);
   const std::size_t wanted = std::min(limit, buffer_frames_ - filled_frames_);
-  snd_pcm_sframes_t frames = snd_pcm_readi(pcm_.get(), free_space, wanted);
-  if (frames == 0 || frames == -EAGAIN) frames = std::min(snd_pcm_wait(pcm_.get(), kWaitMs), 0);
+  const snd_pcm_sframes_t frames = snd_pcm_readi(pcm_.get(), free_space, wanted);
+  if (frames == -EAGAIN) return 0;
   if (frames < 0) {
     const auto recovered = recover(frames);
     if (!recovered) return fail(recovered.error());
@@ -60,6 +70,28 @@ Result<std::size_t> InputStream::read_frames(std::size_t limit, const DataCallba
   filled_frames_ += frames;
   if (filled_frames_ == buffer_frames_) deliver(on_data);
   return frames;
+}
+
+int InputStream::wait(int wakeup_fd, int timeout_ms) {
+  const int count = snd_pcm_poll_descriptors_count(pcm_.get());
+  if (count < 0) return count;
+  poll_fds_.resize(count + 1);
+  const int filled = snd_pcm_poll_descriptors(pcm_.get(), poll_fds_.data(), count);
+  if (filled < 0) return filled;
+  poll_fds_[count] = {.fd = wakeup_fd, .events = POLLIN, .revents = 0};
+  if (::poll(poll_fds_.data(), poll_fds_.size(), timeout_ms) < 0) return -errno;
+  // A plugin may need to see what woke it, as in ALSA's own wait.
+  unsigned short events = 0;
+  const int translated =
+      snd_pcm_poll_descriptors_revents(pcm_.get(), poll_fds_.data(), count, &events);
+  if (translated < 0) return translated;
+  if (!(events & (POLLERR | POLLNVAL))) return 0;
+  switch (snd_pcm_state(pcm_.get())) {
+    case SND_PCM_STATE_XRUN: return -EPIPE;
+    case SND_PCM_STATE_SUSPENDED: return -ESTRPIPE;
+    case SND_PCM_STATE_DISCONNECTED: return -ENODEV;
+    default: return -EIO;
+  }
 }
 
 Result<> InputStream::recover(long code) {

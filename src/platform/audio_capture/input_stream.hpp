@@ -1,5 +1,7 @@
 #pragma once
 
+#include <poll.h>
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -8,6 +10,7 @@
 
 #include "platform/audio_capture/pcm.hpp"
 #include "platform/audio_capture/stream_config.hpp"
+#include "platform/audio_capture/wakeup.hpp"
 #include "util/result.hpp"
 
 namespace talvora::audio_capture {
@@ -20,9 +23,9 @@ class InputStream {
 
   Result<> play();
 
-  /// Waits a few milliseconds at most for audio, and delivers a buffer if that completes one.
+  /// Waits for audio until `wakeup` is raised, and delivers a buffer if that completes one.
   /// Overruns are recovered from; an error means that the device is lost.
-  Result<> read(const DataCallback& on_data);
+  Result<> read(const DataCallback& on_data, const Wakeup& wakeup);
 
   /// Delivers everything captured up to now, also what is still on its way from the device. The
   /// last buffer may be short.
@@ -32,8 +35,11 @@ class InputStream {
   friend class Device;
   InputStream(Pcm pcm, const StreamConfig& config, std::size_t buffer_frames);
 
-  /// Reads `limit` frames at most and answers how many there were.
+  /// Reads `limit` frames at most, without waiting, and answers how many there were.
   Result<std::size_t> read_frames(std::size_t limit, const DataCallback& on_data);
+  /// Waits until the device has audio, `wakeup_fd` is readable or `timeout_ms` (-1: no limit) has
+  /// passed. 0, or a negative error code as ALSA's own wait gives.
+  int wait(int wakeup_fd, int timeout_ms);
   Result<> recover(long code);
   void deliver(const DataCallback& on_data);
 
@@ -42,6 +48,8 @@ class InputStream {
   std::size_t buffer_frames_;
   std::variant<std::vector<std::int16_t>, std::vector<float>, std::vector<std::uint16_t>> buffer_;
   std::size_t filled_frames_ = 0;
+  /// The device's descriptors and the wakeup's, kept so that no wait allocates.
+  std::vector<pollfd> poll_fds_;
 };
 
 }  // namespace talvora::audio_capture

@@ -47,12 +47,17 @@ void on_second_instance(const App& app) {
   windows::show_settings_window(app);
 }
 
-shell::Builder create_builder(BootstrapDeps deps, bool automation) {
+shell::Builder create_builder(bool automation) {
   shell::Builder builder{
       .website_data_dir = build_app_data_dir() / "webview",
       .plugins = {"os", "global-shortcut", "single-instance", "updater", "process", "dialog"},
       .automation = automation,
-      .setup = [deps](const App& app) { return setup_runtime(app, deps); },
+      // The stores open once the windows' pages are loading, while their web process starts; a
+      // second start, which only hands over to the first, opens none.
+      .setup =
+          [](const App& app) {
+            return setup_runtime(app, init_bootstrap_deps(build_app_data_dir()));
+          },
       .on_second_instance = on_second_instance,
   };
   windows::configure_settings_window_close_behavior(builder);
@@ -100,7 +105,7 @@ void run(std::span<char* const> arguments) {
     util::exit_fatally(logging.error());
   }
   const bool automation = std::ranges::find(arguments, shell::kAutomationFlag) != arguments.end();
-  auto builder = create_builder(init_bootstrap_deps(build_app_data_dir()), automation);
+  auto builder = create_builder(automation);
   shell::run(std::move(builder), create_context_on_large_stack());
 }
 

@@ -81,12 +81,12 @@ commands::CommandTable command_table() {
 }
 
 shell::InvokeHandler register_commands(App app, AppState state, commands::CommandTable table) {
-  return [app, state, table = std::move(table)](shell::Request request) {
+  return [app, state, table = std::move(table)](const shell::Request& request) {
     const auto command = std::ranges::find(table, request.command, &Command::name);
     if (command == table.end()) return false;
     std::visit(
         [&](const auto& body) {
-          run(body, {app, state, std::move(request)});
+          run(body, {app, state, request});
         },
         command->run);
     return true;

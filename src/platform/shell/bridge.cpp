@@ -12,9 +12,14 @@ constexpr std::string_view kBridgeScript =
 #include "bridge.js.inc"
     ;
 
-std::string envelope(Reply reply) {
-  if (!reply) return json::compact(OrderedJson{{"ok", false}, {"error", reply.error()}});
-  return json::compact(OrderedJson{{"ok", true}, {"value", std::move(*reply)}});
+/// `{"ok":true,"value":…}` or `{"ok":false,"error":…}`, written around the value's own text.
+std::string envelope(const Reply& reply) {
+  const auto& [head, inner] = reply ? std::pair{R"({"ok":true,"value":)", json::compact(*reply)}
+                                    : std::pair{R"({"ok":false,"error":)",
+                                                json::compact(OrderedJson(reply.error()))};
+  std::string text;
+  text.reserve(std::string_view(head).size() + inner.size() + 1);
+  return text.append(head).append(inner).append("}");
 }
 
 void send_reply(JSCContext* context, WebKitScriptMessageReply* reply, const std::string& text) {
@@ -35,7 +40,7 @@ std::function<void(Reply)> reply_function(JSCValue* message, WebKitScriptMessage
   webkit_script_message_reply_ref(reply);
   return [context, reply, routing = std::move(routing), queued = posts_to_main(),
           on_replied = std::move(on_replied)](Reply outcome) {
-    auto text = envelope(std::move(outcome));
+    auto text = envelope(outcome);
     if (*routing && posts_to_main() == queued && g_main_context_is_owner(nullptr)) {
       send_reply(context, reply, text);
       return on_replied();

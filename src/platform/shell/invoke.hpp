@@ -24,7 +24,8 @@ struct Request {
   std::function<void(std::uint32_t id, Json value)> call_back;
 };
 
-/// Called on the main thread. False means that the command is unknown and got no reply.
-using InvokeHandler = std::function<bool(Request)>;
+/// Called on the main thread. False means that the command is unknown and got no reply. A handler
+/// that answers later keeps a copy; the others only look, so that asking each costs nothing.
+using InvokeHandler = std::function<bool(const Request&)>;
 
 }  // namespace talvora::shell

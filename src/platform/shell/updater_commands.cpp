@@ -111,10 +111,10 @@ InvokeHandler updater_commands(std::shared_ptr<Updater> updater,
       {"plugin:updater|download_and_install", download_and_install},
   };
   const Plugin plugin{std::move(updater), std::move(resources)};
-  return [plugin, commands](Request request) {
+  return [plugin, commands](const Request& request) {
     const auto found = commands.find(request.command);
     if (found == commands.end()) return false;
-    std::thread([plugin, command = found->second, request = std::move(request)] {
+    std::thread([plugin, command = found->second, request] {
       try {
         request.reply(command(plugin, request));
       } catch (const std::exception& error) {

@@ -13,6 +13,7 @@ import type {
 import { Account } from "./account.svelte";
 import { Dictation } from "./dictation.svelte";
 import { logFailure } from "./failures";
+import { windowLabel } from "./start-up";
 
 export type Page =
   | "home"
@@ -27,7 +28,8 @@ export type Page =
 
 /** Everything that one window knows. The two windows share only the backend and local storage. */
 export class AppState {
-  isSettingsWindow = $state(false);
+  /** Known from the start, so that the settings window never builds the panel first. */
+  isSettingsWindow = $state(windowLabel() === "settings");
   /** The panel has begun its appear animation. */
   appeared = $state(false);
   page = $state<Page>("home");

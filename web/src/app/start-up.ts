@@ -1,4 +1,4 @@
-import { loadWindowModule } from "$lib/bridge";
+import { getWindowLabel } from "$lib/bridge";
 import { setLanguage, translate } from "$lib/i18n";
 import { initFnKeyMonitoring, stopFnKeyMonitoring } from "$lib/stores/fn-key";
 import { runUpdateCheck } from "$lib/update";
@@ -8,20 +8,27 @@ import { setupListeners } from "./listeners";
 const APPEAR_DELAY_MS = 50;
 const UPDATE_CHECK_DELAY_MS = 3000;
 
-async function identifyWindow(app: AppState): Promise<void> {
+/** The window's label, which the shell gives before the page's first script; none without it. */
+export function windowLabel(): string | undefined {
   try {
-    const { getWindowLabel } = await loadWindowModule();
-    app.isSettingsWindow = getWindowLabel() === "settings";
-    if (!app.isSettingsWindow) setTimeout(() => (app.appeared = true), APPEAR_DELAY_MS);
+    return getWindowLabel();
   } catch {
-    // A window without a label stays a panel that never appears.
+    return undefined;
   }
+}
+
+function identifyWindow(app: AppState): void {
+  const label = windowLabel();
+  // A window without a label stays a panel that never appears.
+  if (label === undefined) return;
+  app.isSettingsWindow = label === "settings";
+  if (!app.isSettingsWindow) setTimeout(() => (app.appeared = true), APPEAR_DELAY_MS);
 }
 
 /** Brings a window's state up to date and keeps it so; resolves with the way to end that. */
 export async function startUp(app: AppState): Promise<() => Promise<void>> {
   document.addEventListener("contextmenu", (event) => event.preventDefault());
-  await identifyWindow(app);
+  identifyWindow(app);
   await setLanguage("system");
   app.dictation.statusText = translate("app.pressShortcut");
   await app.loadSettings();

@@ -17,6 +17,9 @@ declare global {
 
 export const shell = (): Shell => window.__SHELL__;
 
+/** Throws when the shell has given the page no window. */
+export const getWindowLabel = (): string => shell().metadata.currentWindow.label;
+
 /** Resolves with the command's result, or rejects with its error text. */
 export async function invoke<T = null>(command: string, args: object = {}): Promise<T> {
   return (await shell().invoke(command, args)) as T;

@@ -1,6 +1,6 @@
-import { invoke, shell } from "./shell";
+import { getWindowLabel, invoke } from "./shell";
 
-export const getWindowLabel = (): string => shell().metadata.currentWindow.label;
+export { getWindowLabel };
 
 export async function startDragging(): Promise<void> {
   await invoke("plugin:window|start_dragging", { label: getWindowLabel() });

@@ -24,6 +24,10 @@ void set_default_window_icon(const Image& icon) {
 void prepare_environment() {
   // A composited view still paints on the processor, which saves some 50 MB and draws it cleaner.
   g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+  // The pages run little script, and the optimising compilers cost more than they save: while the
+  // panel's bars step they kept a core busy one part in a hundred recompiling the step, and their
+  // code and profiles some 3 MB of the idle web process. The baseline compiler stays.
+  g_setenv("JSC_useDFGJIT", "false", FALSE);
 }
 
 void run(Builder builder, Context context) {

@@ -72,7 +72,9 @@ void record(Microphone& microphone, ChunkEncoder encoder, const CaptureState& st
     encoder.process_audio_samples(mono, microphone.ratio);
   };
   while (state.running) {
-    if (const auto read = microphone.stream.read(on_data, state.wakeup); !read) {
+    const auto read = microphone.stream.read(on_data, state.wakeup);
+    encoder.hand_over();
+    if (!read) {
       const std::string message = "音频流异常: " + read.error();
       log::error("{}", message);
       if (!state.abandoned) health.try_push(health::Failed{message});

@@ -49,6 +49,7 @@ void opus_encode_of_a_frame(benchmark::State& state) {
   std::size_t frame = 0;
   for (auto _ : state) {
     encoder.process_audio_samples(std::span(speech).subspan(frame++ % frames * 320, 320), 1);
+    encoder.hand_over();
   }
 }
 BENCHMARK(opus_encode_of_a_frame)->Unit(benchmark::kMicrosecond);
@@ -91,6 +92,7 @@ void capture_to_frame_on_the_wire(benchmark::State& state) {
     std::this_thread::sleep_for(20ms);
     captured.push_back(Clock::now());
     encoder.process_audio_samples(to_mono(voice.next_frame(), 1), 1);
+    encoder.hand_over();
   }
 
   Latencies wire;

@@ -8,7 +8,17 @@
 namespace talvora::audio {
 namespace {
 
+using namespace std::chrono_literals;
 using audio_capture::Device;
+
+/// Once the start is past, the reader sleeps this long between reads instead of waking for each
+/// period of the device, and hands the frames over together: each wake-up of the reader, of the
+/// sound server's client thread and of a worker costs more than the work it wakes for. A stop
+/// ends the sleep at once and drains the rest, so only the audio on its way to the server comes
+/// later, and nothing that the server answers at the end.
+constexpr std::chrono::milliseconds kReadPace{100};
+/// Until then each period is read as it comes, so that nothing delays the first audio.
+constexpr std::chrono::milliseconds kPromptStart{200};
 
 struct Microphone {
   audio_capture::InputStream stream;
@@ -71,8 +81,12 @@ void record(Microphone& microphone, ChunkEncoder encoder, const CaptureState& st
     to_mono(samples, microphone.channels, mono);
     encoder.process_audio_samples(mono, microphone.ratio);
   };
+  const auto paced_from = std::chrono::steady_clock::now() + kPromptStart;
   while (state.running) {
-    if (const auto read = microphone.stream.read(on_data, state.wakeup); !read) {
+    const auto pace = std::chrono::steady_clock::now() < paced_from ? 0ms : kReadPace;
+    const auto read = microphone.stream.read(on_data, state.wakeup, pace);
+    encoder.hand_over();
+    if (!read) {
       const std::string message = "音频流异常: " + read.error();
       log::error("{}", message);
       if (!state.abandoned) health.try_push(health::Failed{message});

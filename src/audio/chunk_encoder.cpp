@@ -55,8 +55,13 @@ void ChunkEncoder::process_audio_samples(std::span<const std::int16_t> samples, 
   opus_ ? send_opus(samples) : send_pcm(samples);
 }
 
+void ChunkEncoder::hand_over() {
+  chunks_.try_push_all(ready_);
+  ready_.clear();
+}
+
 void ChunkEncoder::flush() {
-  if (pending_.empty()) return;
+  if (pending_.empty()) return hand_over();
   log::debug("[AudioEncoding] Flushing {} remaining samples (padding to {})", pending_.size(),
              frame_size_);
   pending_.resize(frame_size_);
@@ -66,6 +71,7 @@ void ChunkEncoder::flush() {
     send(std::move(*packet));
   }
   pending_.clear();
+  hand_over();
 }
 
 void ChunkEncoder::send_pcm(std::span<const std::int16_t> samples) {
@@ -100,6 +106,6 @@ Result<Bytes> ChunkEncoder::encode(std::span<const std::int16_t> frame) {
   return Bytes(packet.begin(), packet.begin() + size);
 }
 
-void ChunkEncoder::send(Bytes data) { chunks_.try_push({std::move(data), sequence_++}); }
+void ChunkEncoder::send(Bytes data) { ready_.push_back({std::move(data), sequence_++}); }
 
 }  // namespace talvora::audio

@@ -16,11 +16,14 @@ class ChunkEncoder {
   /// The chunks go to `chunks`, which the encoder holds open for as long as it lives.
   static Result<ChunkEncoder> create(const RecorderConfig& config, ChunkChannel::Sender chunks);
 
-  /// PCM goes out at once; Opus as soon as a frame is complete. `ratio` is the rate of `samples`
-  /// over the configured rate.
+  /// Makes a chunk of PCM at once, of Opus as soon as a frame is complete; they wait for
+  /// `hand_over`. `ratio` is the rate of `samples` over the configured rate.
   void process_audio_samples(std::span<const std::int16_t> samples, double ratio);
 
-  /// Sends what is left of an Opus frame, filled up with silence.
+  /// Sends the chunks made since the last time all at once, so that their receiver wakes once.
+  void hand_over();
+
+  /// Makes a chunk of what is left of an Opus frame, filled up with silence, and hands all over.
   void flush();
 
  private:
@@ -41,6 +44,7 @@ class ChunkEncoder {
   /// Null for PCM.
   std::unique_ptr<OpusEncoder, OpusDeleter> opus_;
   std::vector<std::int16_t> pending_;
+  std::vector<AudioChunk> ready_;
   /// Kept from one capture period to the next, so that none allocates.
   std::vector<std::int16_t> resampled_;
   std::uint32_t sequence_ = 0;

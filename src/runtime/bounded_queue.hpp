@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "runtime/suspend_unless.hpp"
@@ -30,6 +31,15 @@ class BoundedQueue {
     PushResult try_push(T item) const {
       const std::scoped_lock lock(queue_->mutex_);
       return queue_->offer(item);
+    }
+
+    /// Like `try_push` for each of `items` in turn, under one lock, so that the receiver wakes
+    /// once for all of them. Answers how many were queued; the rest stay in `items`.
+    std::size_t try_push_all(std::span<T> items) const {
+      const std::scoped_lock lock(queue_->mutex_);
+      std::size_t queued = 0;
+      for (T& item : items) queued += queue_->offer(item) == PushResult::Queued;
+      return queued;
     }
 
     /// Whether a push would wait, at this moment.

@@ -75,6 +75,30 @@ TEST(Recorder, RecordsSpeechAsOpusAgainAndAgain) {
   EXPECT_THAT(log.lines(), ElementsAre());
 }
 
+/// The milliseconds of `samples` in 10 ms pieces that are about as loud as a tone at half scale.
+int loud_ms(std::span<const std::int16_t> samples) {
+  int loud = 0;
+  for (; samples.size() >= 160; samples = samples.subspan(160)) {
+    loud += loudness(samples.first(160)) > 10'000 ? 10 : 0;
+  }
+  return loud;
+}
+
+TEST(Recorder, AStopInTheReadersSleepStillDeliversAllThatWasHeard) {
+  const SoundServer sound;
+  AudioRecorder recorder({.encoding = AudioEncoding::Pcm16Bit});
+  for (int round = 0; round < 3; ++round) {
+    auto channels = recorder.start_recording().value();
+    // Past the start, when the reader sleeps between reads, and stopped at once after the tone.
+    sound.hum(300ms);
+    sound.hum(700ms);
+    recorder.stop_recording();
+    const auto heard = decode_pcm(data_of(receive_all(channels.audio_rx)));
+    // Each tone's first and last pieces may be only partly loud.
+    EXPECT_GE(loud_ms(heard), 1000 - 40) << "round " << round;
+  }
+}
+
 TEST(Recorder, ConvertsWhatADeviceInsistsOn) {
   const SoundServer sound(kFussyDevices);
   for (const auto& [device, config] : {std::pair("pulse", "16000Hz, 1 channel(s), format=I16"),

@@ -28,16 +28,38 @@ TEST(InputStream, DrainDeliversWhatWasCapturedButNotRead) {
 
 TEST(InputStream, ARaisedWakeupEndsTheWaitForAudioThatDoesNotCome) {
   const SoundServer sound;
+  // Waiting for the device, and sleeping far longer than any test runs.
+  for (const std::chrono::milliseconds pace : {0ms, 3'600'000ms}) {
+    Device device = Device::default_input().value();
+    const StreamConfig config = device.input_config(16'000).value();
+    // Never started, so it has nothing to deliver.
+    InputStream stream = std::move(device).build_input_stream(config, 20ms).value();
+    const Wakeup stop;
+    stop.raise();
+
+    int buffers = 0;
+    EXPECT_TRUE(stream.read([&](Samples) { ++buffers; }, stop, pace));
+    EXPECT_EQ(buffers, 0);
+  }
+}
+
+TEST(InputStream, APacedReadTakesAllThatCameMeanwhileInWholePieces) {
+  const SoundServer sound;
   Device device = Device::default_input().value();
   const StreamConfig config = device.input_config(16'000).value();
-  // Never started, so it has nothing to deliver.
   InputStream stream = std::move(device).build_input_stream(config, 20ms).value();
-  const Wakeup stop;
-  stop.raise();
+  ASSERT_TRUE(stream.play());
 
-  int buffers = 0;
-  EXPECT_TRUE(stream.read([&](Samples) { ++buffers; }, stop));
-  EXPECT_EQ(buffers, 0);
+  std::vector<std::size_t> pieces;
+  const Wakeup never;
+  ASSERT_TRUE(stream.read(
+      [&](Samples samples) {
+        pieces.push_back(std::visit([](auto span) { return span.size(); }, samples));
+      },
+      never, 200ms));
+  // Several periods' worth, none of it held back but a piece's remainder.
+  EXPECT_GE(pieces.size(), 3u);
+  EXPECT_THAT(pieces, testing::Each(320u));
 }
 
 }  // namespace

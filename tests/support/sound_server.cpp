@@ -1,5 +1,7 @@
 #include "support/sound_server.hpp"
 
+#include <fmt/format.h>
+
 #include "support/audio.hpp"
 #include "support/wait.hpp"
 
@@ -54,6 +56,13 @@ void SoundServer::say_clearly(const std::string& text) const {
   const TempDir dir;
   write_clear_speech(text, dir / "speech.wav");
   play(dir / "speech.wav");
+}
+
+void SoundServer::hum(std::chrono::milliseconds duration) const {
+  const TempDir dir;
+  run_or_throw({"sox", "-n", "-r", "16000", "-c", "1", "-b", "16", dir / "tone.wav", "synth",
+                fmt::format("{:.3f}", duration.count() / 1000.0), "sine", "440", "vol", "0.5"});
+  play(dir / "tone.wav");
 }
 
 void SoundServer::play(const std::filesystem::path& file) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "support/child.hpp"
@@ -19,6 +20,8 @@ class SoundServer {
   void say(const std::string& text) const;
   /// The same in a voice that the local server's recogniser understands.
   void say_clearly(const std::string& text) const;
+  /// A steady tone into the microphone, as loud at its end as at its start, in real time.
+  void hum(std::chrono::milliseconds duration) const;
   /// Whether anyone has a capture stream open.
   bool is_capturing() const;
 

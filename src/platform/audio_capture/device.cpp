@@ -61,10 +61,10 @@ Result<InputStream> Device::build_input_stream(const StreamConfig& config,
                                                std::chrono::milliseconds buffer_duration) && {
   if (!pcm_) return alsa::failure(-EBUSY);
   const std::size_t frames = config.sample_rate * buffer_duration.count() / 1000;
-  // Two periods to a buffer: a sound server sends a period at a time, so the first buffer comes
-  // sooner (one period of 20 ms made the server's first audio 9 ms later), and little audio is
-  // still inside the device at a stop.
-  const auto applied = apply_config(pcm_.get(), config, frames / 2);
+  // One period to a buffer. A sound server sends a period at a time and wakes its client's thread
+  // for each: periods of half the length cost a recording 0.4 % of a core more, for the first
+  // audio up to 9 ms sooner and less of it still inside the device at a stop.
+  const auto applied = apply_config(pcm_.get(), config, frames);
   if (!applied) return fail(applied.error());
   return InputStream(std::move(pcm_), config, frames);
 }

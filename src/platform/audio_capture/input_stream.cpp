@@ -12,11 +12,17 @@ namespace {
 constexpr int kDrainWaitMs = 10;
 /// Enough for the delay of a wireless headset.
 constexpr std::chrono::milliseconds kDrainLimit{250};
+/// How many pieces one read can take: each read of a sound server's plugin ends in a wake-up of its
+/// thread, so a reader that sleeps between reads takes all that came meanwhile at once.
+constexpr std::size_t kPiecesPerRead = 8;
 
 }  // namespace
 
-InputStream::InputStream(Pcm pcm, const StreamConfig& config, std::size_t buffer_frames)
-    : pcm_(std::move(pcm)), channels_(config.channels), buffer_frames_(buffer_frames) {
+InputStream::InputStream(Pcm pcm, const StreamConfig& config, std::size_t piece_frames)
+    : pcm_(std::move(pcm)),
+      channels_(config.channels),
+      piece_frames_(piece_frames),
+      buffer_frames_(piece_frames * kPiecesPerRead) {
   if (config.sample_format == "F32") buffer_ = std::vector<float>();
   if (config.sample_format == "U16") buffer_ = std::vector<std::uint16_t>();
   std::visit([&](auto& samples) { samples.resize(buffer_frames_ * channels_); }, buffer_);
@@ -27,15 +33,23 @@ Result<> InputStream::play() {
   return {};
 }
 
-Result<> InputStream::read(const DataCallback& on_data, const Wakeup& wakeup) {
-  // Without a descriptor to wake it, the reader looks at its stop signal as often as a drain.
-  const int timeout_ms = wakeup.descriptor() < 0 ? kDrainWaitMs : -1;
+Result<> InputStream::read(const DataCallback& on_data, const Wakeup& wakeup,
+                           std::chrono::milliseconds pace) {
+  const int descriptor = wakeup.descriptor();
   // The wait comes first: the last read has taken what there was, and each look into a sound
-  // server's plugin takes its locks.
-  if (const int waited = wait(wakeup.descriptor(), timeout_ms); waited < 0) return recover(waited);
-  const auto frames = read_frames(buffer_frames_, on_data);
-  if (!frames) return fail(frames.error());
-  return {};
+  // server's plugin takes its locks. Without a descriptor to wake it, the reader looks at its stop
+  // signal as often as a drain.
+  const int waited = pace.count() > 0 && descriptor >= 0
+                         ? sleep(descriptor, pace)
+                         : wait(descriptor, descriptor < 0 ? kDrainWaitMs : -1);
+  if (waited < 0) return recover(waited);
+  // A full buffer may have left more behind.
+  for (;;) {
+    const std::size_t wanted = buffer_frames_ - filled_frames_;
+    const auto frames = read_frames(wanted, on_data);
+    if (!frames) return fail(frames.error());
+    if (*frames < wanted) return {};
+  }
 }
 
 void InputStream::drain(const DataCallback& on_data) {
@@ -68,8 +82,14 @@ Result<std::size_t> InputStream::read_frames(std::size_t limit, const DataCallba
     return 0;
   }
   filled_frames_ += frames;
-  if (filled_frames_ == buffer_frames_) deliver(on_data);
+  deliver_pieces(on_data);
   return frames;
+}
+
+int InputStream::sleep(int wakeup_fd, std::chrono::milliseconds pace) {
+  pollfd wakeup{.fd = wakeup_fd, .events = POLLIN, .revents = 0};
+  if (::poll(&wakeup, 1, static_cast<int>(pace.count())) < 0) return -errno;
+  return 0;
 }
 
 int InputStream::wait(int wakeup_fd, int timeout_ms) {
@@ -103,6 +123,20 @@ Result<> InputStream::recover(long code) {
     return alsa::failure(prepared);
   }
   return play();
+}
+
+void InputStream::deliver_pieces(const DataCallback& on_data) {
+  std::visit(
+      [&](auto& samples) {
+        const std::size_t piece = piece_frames_ * channels_;
+        const auto filled = samples.begin() + filled_frames_ * channels_;
+        auto rest = samples.begin();
+        for (; filled - rest >= static_cast<std::ptrdiff_t>(piece); rest += piece) {
+          on_data(std::span(rest, piece));
+        }
+        filled_frames_ = (std::copy(rest, filled, samples.begin()) - samples.begin()) / channels_;
+      },
+      buffer_);
 }
 
 void InputStream::deliver(const DataCallback& on_data) {

@@ -23,9 +23,11 @@ class InputStream {
 
   Result<> play();
 
-  /// Waits for audio until `wakeup` is raised, and delivers a buffer if that completes one.
-  /// Overruns are recovered from; an error means that the device is lost.
-  Result<> read(const DataCallback& on_data, const Wakeup& wakeup);
+  /// Waits until `wakeup` is raised and reads what the device has, delivering each piece that
+  /// this completes. With a `pace` it sleeps that long rather than waiting for the device's next
+  /// period. Overruns are recovered from; an error means that the device is lost.
+  Result<> read(const DataCallback& on_data, const Wakeup& wakeup,
+                std::chrono::milliseconds pace = {});
 
   /// Delivers everything captured up to now, also what is still on its way from the device. The
   /// last buffer may be short.
@@ -33,18 +35,25 @@ class InputStream {
 
  private:
   friend class Device;
-  InputStream(Pcm pcm, const StreamConfig& config, std::size_t buffer_frames);
+  InputStream(Pcm pcm, const StreamConfig& config, std::size_t piece_frames);
 
   /// Reads `limit` frames at most, without waiting, and answers how many there were.
   Result<std::size_t> read_frames(std::size_t limit, const DataCallback& on_data);
   /// Waits until the device has audio, `wakeup_fd` is readable or `timeout_ms` (-1: no limit) has
   /// passed. 0, or a negative error code as ALSA's own wait gives.
   int wait(int wakeup_fd, int timeout_ms);
+  /// Waits until `wakeup_fd` is readable or `pace` has passed, whatever the device does.
+  static int sleep(int wakeup_fd, std::chrono::milliseconds pace);
   Result<> recover(long code);
+  /// Delivers each whole piece in the buffer and keeps the rest.
+  void deliver_pieces(const DataCallback& on_data);
+  /// Delivers all that the buffer holds.
   void deliver(const DataCallback& on_data);
 
   Pcm pcm_;
   std::size_t channels_;
+  /// What one delivery holds, but for the last.
+  std::size_t piece_frames_;
   std::size_t buffer_frames_;
   std::variant<std::vector<std::int16_t>, std::vector<float>, std::vector<std::uint16_t>> buffer_;
   std::size_t filled_frames_ = 0;

@@ -16,6 +16,12 @@ std::optional<std::string> string_member(const Json& value, std::string_view key
 
 std::string compact(const Json& value) { return value.dump(-1, ' ', false, kReplace); }
 std::string compact(const OrderedJson& value) { return value.dump(-1, ' ', false, kReplace); }
+void append_compact(std::string& text, const OrderedJson& value) {
+  using nlohmann::detail::output_adapter;
+  nlohmann::detail::serializer<OrderedJson>(output_adapter<char, std::string>(text), ' ', kReplace)
+      .dump(value, false, false, 0);
+}
+
 std::string pretty(const OrderedJson& value) { return value.dump(2, ' ', false, kReplace); }
 
 std::string pretty_element(const OrderedJson& value) {

@@ -33,6 +33,8 @@ Json or_null(const std::optional<T>& value) {
 // The writers never fail: bytes that are not UTF-8 become U+FFFD.
 std::string compact(const Json& value);
 std::string compact(const OrderedJson& value);
+/// `text += compact(value)`, without the copy.
+void append_compact(std::string& text, const OrderedJson& value);
 /// The layout of the store files: two-space indent, no final newline.
 std::string pretty(const OrderedJson& value);
 /// `pretty(value)` one level deeper, as an element of a pretty list.

@@ -14,12 +14,13 @@ constexpr std::string_view kBridgeScript =
 
 /// `{"ok":true,"value":…}` or `{"ok":false,"error":…}`, written around the value's own text.
 std::string envelope(const Reply& reply) {
-  const auto& [head, inner] = reply ? std::pair{R"({"ok":true,"value":)", json::compact(*reply)}
-                                    : std::pair{R"({"ok":false,"error":)",
-                                                json::compact(OrderedJson(reply.error()))};
   std::string text;
-  text.reserve(std::string_view(head).size() + inner.size() + 1);
-  return text.append(head).append(inner).append("}");
+  if (reply) {
+    json::append_compact(text.append(R"({"ok":true,"value":)"), *reply);
+  } else {
+    json::append_compact(text.append(R"({"ok":false,"error":)"), OrderedJson(reply.error()));
+  }
+  return text += '}';
 }
 
 void send_reply(JSCContext* context, WebKitScriptMessageReply* reply, const std::string& text) {
@@ -27,29 +28,6 @@ void send_reply(JSCContext* context, WebKitScriptMessageReply* reply, const std:
   const Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref> held_reply(reply);
   const Owned<JSCValue> value(jsc_value_new_string(context, text.c_str()));
   webkit_script_message_reply_return_value(reply, value.get());
-}
-
-/// Never WebKit's own error reply, which would reach the page as an Error and not as a text.
-/// A reply given on the main thread while `routing` holds goes back at once, unless something was
-/// queued for the main loop meanwhile: the page gets what the command sent before its reply.
-std::function<void(Reply)> reply_function(JSCValue* message, WebKitScriptMessageReply* reply,
-                                          std::shared_ptr<const std::atomic<bool>> routing,
-                                          std::function<void()> on_replied) {
-  // Both references are given up on the main thread, whichever thread replies.
-  JSCContext* context = g_object_ref(jsc_value_get_context(message));
-  webkit_script_message_reply_ref(reply);
-  return [context, reply, routing = std::move(routing), queued = posts_to_main(),
-          on_replied = std::move(on_replied)](Reply outcome) {
-    auto text = envelope(outcome);
-    if (*routing && posts_to_main() == queued && g_main_context_is_owner(nullptr)) {
-      send_reply(context, reply, text);
-      return on_replied();
-    }
-    post_to_main([context, reply, on_replied, text = std::move(text)] {
-      send_reply(context, reply, text);
-      on_replied();
-    });
-  };
 }
 
 Result<Json> parse_call(JSCValue* message) {
@@ -92,23 +70,48 @@ void Bridge::inject_script(WebKitUserContentManager* content) {
   webkit_user_content_manager_add_script(content, script.get());
 }
 
-void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
-  const auto routing = std::make_shared<std::atomic<bool>>(true);
-  auto answer = reply_function(message, reply, routing, [this] { note_reply(); });
-  auto call = parse_call(message);
-  if (!call) return answer(fail("Malformed call: {}", call.error()));
-
-  const auto call_back = [this](std::uint32_t id, Json value) {
-    post_to_main([this, id, value = std::move(value)] { call_page("__callback", id, value); });
+/// Never WebKit's own error reply, which would reach the page as an Error and not as a text.
+/// A reply given on the main thread while its call is routed goes back at once, unless something
+/// was queued for the main loop meanwhile: the page gets what the command sent before its reply.
+std::function<void(Reply)> Bridge::reply_function(JSCValue* message,
+                                                  WebKitScriptMessageReply* reply) {
+  // Both references are given up on the main thread, whichever thread replies.
+  JSCContext* context = g_object_ref(jsc_value_get_context(message));
+  webkit_script_message_reply_ref(reply);
+  return [this, context, reply, call = calls_, queued = posts_to_main()](Reply outcome) {
+    auto text = envelope(outcome);
+    // `routed_` is only touched on the main thread, and read here only there.
+    if (g_main_context_is_owner(nullptr) && routed_ == call && posts_to_main() == queued) {
+      send_reply(context, reply, text);
+      return note_reply();
+    }
+    post_to_main([this, context, reply, text = std::move(text)] {
+      send_reply(context, reply, text);
+      note_reply();
+    });
   };
-  // The message does not name its sender, but no frame is ever let out of the view's origin.
-  const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
-  router_.route(uri ? uri : "", {.command = call->at("cmd"),
-                                 .args = std::move((*call)["args"]),
-                                 .reply = std::move(answer),
-                                 .window = label_,
-                                 .call_back = call_back});
-  *routing = false;
+}
+
+void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
+  // Saved, in case a handler runs a main loop of its own that receives another call.
+  const auto outer = std::exchange(routed_, ++calls_);
+  auto answer = reply_function(message, reply);
+  auto call = parse_call(message);
+  if (!call) {
+    answer(fail("Malformed call: {}", call.error()));
+  } else {
+    const auto call_back = [this](std::uint32_t id, Json value) {
+      post_to_main([this, id, value = std::move(value)] { call_page("__callback", id, value); });
+    };
+    // The message does not name its sender, but no frame is ever let out of the view's origin.
+    const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+    router_.route(uri ? uri : "", {.command = call->at("cmd"),
+                                   .args = std::move((*call)["args"]),
+                                   .reply = std::move(answer),
+                                   .window = label_,
+                                   .call_back = call_back});
+  }
+  routed_ = outer;
 }
 
 // The moment a page can be used, for the start-up figures.

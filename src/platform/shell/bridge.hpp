@@ -31,6 +31,7 @@ class Bridge {
 
   void inject_script(WebKitUserContentManager* content);
   void receive(JSCValue* message, WebKitScriptMessageReply* reply);
+  std::function<void(Reply)> reply_function(JSCValue* message, WebKitScriptMessageReply* reply);
   void call_page(std::string_view function, std::uint32_t callback, const Json& value);
   void note_reply();
 
@@ -42,6 +43,9 @@ class Bridge {
   std::uint32_t last_listener_id_ = 0;
   /// Whether the current page has had an answer yet.
   bool answered_ = false;
+  /// Calls received so far, and which of them is being routed now (0: none).
+  std::uint64_t calls_ = 0;
+  std::uint64_t routed_ = 0;
 };
 
 }  // namespace talvora::shell

@@ -9,11 +9,26 @@ function installBridge(label) {
   // A random start keeps a command that outlives its page from calling into the next one.
   let lastCallbackId = crypto.getRandomValues(new Uint32Array(1))[0] >>> 1;
 
-  async function invoke(cmd, args = {}) {
-    const reply = JSON.parse(await transport.postMessage(JSON.stringify({ cmd, args })));
+  function settle(text) {
+    const reply = JSON.parse(text);
     if (!reply.ok) throw reply.error;
-    if (cmd === "plugin:event|listen") callbackOfListener.set(reply.value, args.handler);
     return reply.value;
+  }
+
+  // Not an async function: one promise per call, and no closure but for a listener.
+  function invoke(cmd, args = {}) {
+    let sent;
+    try {
+      sent = transport.postMessage(JSON.stringify({ cmd, args }));
+    } catch (error) {
+      return Promise.reject(error);
+    }
+    if (cmd !== "plugin:event|listen") return sent.then(settle);
+    return sent.then((text) => {
+      const id = settle(text);
+      callbackOfListener.set(id, args.handler);
+      return id;
+    });
   }
 
   function transformCallback(fn, once = false) {

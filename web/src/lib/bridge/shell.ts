@@ -20,9 +20,14 @@ export const shell = (): Shell => window.__SHELL__;
 /** Throws when the shell has given the page no window. */
 export const getWindowLabel = (): string => shell().metadata.currentWindow.label;
 
-/** Resolves with the command's result, or rejects with its error text. */
-export async function invoke<T = null>(command: string, args: object = {}): Promise<T> {
-  return (await shell().invoke(command, args)) as T;
+/** Resolves with the command's result, or rejects with its error text. The shell's own promise,
+ * without another layer. */
+export function invoke<T = null>(command: string, args: object = {}): Promise<T> {
+  try {
+    return shell().invoke(command, args) as Promise<T>;
+  } catch (error) {
+    return Promise.reject(error);
+  }
 }
 
 /** A URL under which the web view can load a local file of the asset scope. */

@@ -30,8 +30,8 @@ class Window {
   virtual void set_position(std::int32_t x, std::int32_t y) = 0;
   virtual bool is_visible() const = 0;
   /// Calls `done` once the shown window shows its page, with how long ago that began, or with
-  /// nothing when the window is hidden first. A window that is hidden or opaque counts as drawn
-  /// at once. Shown for the first time, a window may take a second or more to draw.
+  /// nothing when the window is hidden (or hidden first). An opaque window counts as drawn once it
+  /// is shown. Shown for the first time, a see-through window may take a second or more to draw.
   virtual void when_drawn(std::function<void(std::optional<std::chrono::milliseconds>)> done) = 0;
 };
 

@@ -29,6 +29,8 @@ shell::WindowConfig recorder_panel() {
       .resizable = false,
       .decorations = false,
       .transparent = true,
+      // The panel box's black at 82 %; its page paints it opaque, with texts to match.
+      .content_opacity = 0.82,
       .visible = false,
       // The dictated text goes to the focused window, which must stay the user's own.
       .focusable = false,

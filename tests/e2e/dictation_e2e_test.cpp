@@ -132,7 +132,7 @@ std::chrono::milliseconds how_long_the_notice_was_seen(const test::Desktop& desk
   return std::chrono::duration_cast<std::chrono::milliseconds>(last - *first);
 }
 
-// The panel's first drawing takes a second or more without a GPU, and the notice is to be read
+// The panel's first drawing after start-up can come late, and the notice is to be read
 // for its 1.5 s all the same. The screen is looked at a few times a second only.
 TEST(FirstPress, SignedOutTheNoticeCanBeReadAfterTheFirstPressAsAfterTheNext) {
   const test::Desktop desktop;

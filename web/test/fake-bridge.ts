@@ -33,6 +33,8 @@ export function installFakeShell(
     },
     unregisterCallback: (id) => void callbacks.delete(id),
     convertFileSrc: (path, protocol) => `${protocol}://localhost/${encodeURIComponent(path)}`,
+    // Recorded among the calls under this name, though the real shell answers nothing.
+    paintAfresh: () => void send("paintAfresh", "{}"),
     event: { unregisterListener: (_event, id) => void removedListeners.add(id) },
     metadata: { currentWindow: { label } },
     os: { platform: "linux" },

@@ -4,6 +4,7 @@
 #include "platform/shell/gobject.hpp"
 #include "platform/shell/main_thread.hpp"
 #include "platform/shell/origin.hpp"
+#include "platform/shell/web_view.hpp"
 
 namespace talvora::shell {
 namespace {
@@ -51,6 +52,10 @@ Bridge::Bridge(WebKitWebView* view, std::string label, const Router& router)
             return TRUE;
           });
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "shell", nullptr);
+  connect(content, "script-message-received::paint", this, [](gpointer, JSCValue*, Bridge* self) {
+    if (self->view_) start_painting_afresh(GTK_WIDGET(self->view_));
+  });
+  webkit_user_content_manager_register_script_message_handler(content, "paint");
 
   connect(view, "load-changed", this, [](gpointer, WebKitLoadEvent event, Bridge* self) {
     if (event != WEBKIT_LOAD_COMMITTED) return;

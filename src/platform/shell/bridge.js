@@ -57,6 +57,11 @@ function installBridge(label) {
     return `${protocol}://localhost/${encodeURIComponent(path)}`;
   }
 
+  // For a page that makes painted pixels see-through again: docs/bridge.md says when.
+  function paintAfresh() {
+    window.webkit.messageHandlers.paint.postMessage(null);
+  }
+
   document.addEventListener("mousedown", (press) => {
     if (press.button !== 0 || !press.target.hasAttribute?.("data-shell-drag-region")) return;
     // Or the drag would select text.
@@ -71,6 +76,7 @@ function installBridge(label) {
       transformCallback,
       unregisterCallback,
       convertFileSrc,
+      paintAfresh,
       event: { unregisterListener },
       metadata: { currentWindow: { label } },
       os: { platform: "linux" },

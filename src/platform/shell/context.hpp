@@ -27,6 +27,9 @@ struct WindowConfig {
   bool resizable = true;
   bool decorations = true;
   bool transparent = false;
+  /// How much of a see-through window's content covers what lies behind it. The page paints
+  /// opaque, and the window makes it see-through (`start_painting_afresh` says why).
+  double content_opacity = 1;
   bool visible = true;
   bool focusable = true;
   bool always_on_top = false;

@@ -5,6 +5,7 @@
 
 #include "platform/shell/gobject.hpp"
 #include "platform/shell/main_thread.hpp"
+#include "platform/shell/web_view.hpp"
 
 // Last: Xlib's macros break other headers.
 #include <gdk/gdkx.h>
@@ -50,7 +51,8 @@ GtkWindow* create_window(GtkApplication* application, const WindowConfig& config
 
 /// Whether anything but the cleared background has been drawn.
 bool shows_something(cairo_t* cairo) {
-  cairo_surface_t* target = cairo_get_target(cairo);
+  // The content of a window with an opacity draws into a group.
+  cairo_surface_t* target = cairo_get_group_target(cairo);
   cairo_surface_flush(target);
   cairo_surface_t* image = cairo_surface_map_to_image(target, nullptr);
   const unsigned char* pixels = cairo_image_surface_get_data(image);
@@ -79,18 +81,22 @@ DesktopWindow::DesktopWindow(GtkApplication* application, WindowConfig config, G
     : config_(std::move(config)),
       keep_open_(std::move(keep_open)),
       window_(create_window(application, config_)) {
-  if (const auto least = config_.resizable ? config_.min_size : config_.size) {
+  content_ = content;
+  if (config_.transparent) {
+    gtk_widget_set_opacity(content, config_.content_opacity);
+    content = frame_for_painting_afresh(content, config_.size);
+  } else if (const auto least = config_.resizable ? config_.min_size : config_.size) {
     gtk_widget_set_size_request(content, least->width, least->height);
   }
   gtk_container_add(GTK_CONTAINER(window_.load()), content);
-  gtk_widget_show(content);
+  gtk_widget_show_all(content);
 
   if (config_.transparent) {
     const auto drawn = [](GtkWidget*, cairo_t* cairo, DesktopWindow* self) -> gboolean {
       self->note_drawing(cairo);
       return FALSE;
     };
-    g_signal_connect_after(content, "draw", reinterpret_cast<GCallback>(+drawn), this);
+    g_signal_connect_after(content_, "draw", reinterpret_cast<GCallback>(+drawn), this);
   }
   connect(window_, "delete-event", this,
           [](gpointer, GdkEvent*, DesktopWindow* self) -> gboolean { return self->keep_open_(); });
@@ -138,7 +144,11 @@ void DesktopWindow::show() {
     // The window manager forgets both whenever the window is hidden.
     gtk_window_set_keep_above(window, config_.always_on_top);
     if (config_.visible_on_all_workspaces) gtk_window_stick(window);
+    // What the page painted before it was hidden is no part of what it shows next. Only a view
+    // that is shown makes its new picture.
+    const bool afresh = config_.transparent && !gtk_widget_get_visible(GTK_WIDGET(window));
     gtk_widget_show(GTK_WIDGET(window));
+    if (afresh) start_painting_afresh(content_);
     gdk_window_raise(gtk_widget_get_window(GTK_WIDGET(window)));
   });
 }

@@ -47,6 +47,7 @@ class DesktopWindow final : public Window {
   WindowConfig config_;
   const std::function<bool()> keep_open_;
   std::atomic<GtkWindow*> window_;
+  GtkWidget* content_ = nullptr;
   std::atomic<bool> visible_ = false;
 
   // Only on the main thread.

@@ -7,6 +7,9 @@
 namespace talvora::shell {
 namespace {
 
+/// Set on a view from a request for a fresh picture until the view has its new size.
+constexpr const char* kResizing = "talvora-resizing";
+
 /// Asked for every frame, and also for a file that is dropped on the view.
 gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                        WebKitPolicyDecisionType type, gpointer) {
@@ -41,25 +44,12 @@ gboolean decide_permission(WebKitWebView* view, WebKitPermissionRequest* request
   return TRUE;
 }
 
-/// Software painting needs far less memory and works with every graphics driver, but where there is
-/// no GPU the GL path renders through llvmpipe. In software, though, WebKitGTK 2.50 keeps the page
-/// in a backing store of the UI process and draws each update over it with source-over (its Skia
-/// bitmap paint ignores the copy operator that the store asks for): a translucent pixel darkens
-/// with every repaint and a cleared one keeps what it showed. Only a new store, made when the view
-/// changes size, starts clear, and neither the page nor the window can reach the store, so a
-/// see-through view would keep ghosts (a wider box, last dictation's words, its 82 % black turning
-/// opaque): the panel paints through GL, and its page steps its animation only ten times a second.
-void choose_painting(WebKitSettings* settings, const WindowConfig& config) {
-  webkit_settings_set_hardware_acceleration_policy(
-      settings, config.transparent ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
-                                   : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-}
-
 Owned<WebKitSettings> create_settings(const WindowConfig& config) {
   Owned<WebKitSettings> settings(webkit_settings_new());
   webkit_settings_set_enable_developer_extras(settings.get(), config.devtools);
   webkit_settings_set_enable_media_stream(settings.get(), TRUE);
-  choose_painting(settings.get(), config);
+  webkit_settings_set_hardware_acceleration_policy(settings.get(),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   return settings;
 }
 
@@ -90,6 +80,38 @@ WebKitWebView* create_web_view(WebKitWebContext* web, WebKitWebView* related,
     if (webkit_web_view_get_estimated_load_progress(dead) == 1) webkit_web_view_reload(dead);
   });
   return view;
+}
+
+void start_painting_afresh(GtkWidget* view) {
+  GtkWidget* frame = gtk_widget_get_parent(view);
+  // A hidden view is painted afresh when it is shown, and a change of size that is still to come
+  // serves every request made before it.
+  if (!GTK_IS_LAYOUT(frame) || !gtk_widget_get_mapped(view) ||
+      g_object_get_data(G_OBJECT(view), kResizing)) {
+    return;
+  }
+  g_object_set_data(G_OBJECT(view), kResizing, GINT_TO_POINTER(1));
+  int x = 0;
+  gtk_container_child_get(GTK_CONTAINER(frame), view, "x", &x, nullptr);
+  const int inset = x == 0 ? 1 : 0;
+  int width = 0;
+  int height = 0;
+  gtk_widget_get_size_request(frame, &width, &height);
+  gtk_widget_set_size_request(view, width - 2 * inset, height);
+  gtk_layout_move(GTK_LAYOUT(frame), view, inset, 0);
+}
+
+GtkWidget* frame_for_painting_afresh(GtkWidget* view, Size size) {
+  // A layout asks for no more than it is given, whatever its child's page would like.
+  GtkWidget* frame = gtk_layout_new(nullptr, nullptr);
+  gtk_widget_set_app_paintable(frame, TRUE);
+  gtk_widget_set_size_request(frame, size.width, size.height);
+  gtk_widget_set_size_request(view, size.width, size.height);
+  gtk_layout_put(GTK_LAYOUT(frame), view, 0, 0);
+  connect(view, "size-allocate", nullptr, [](GtkWidget* resized, GdkRectangle*, gpointer) {
+    g_object_set_data(G_OBJECT(resized), kResizing, nullptr);
+  });
+  return frame;
 }
 
 }  // namespace talvora::shell

@@ -1,4 +1,9 @@
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "support/shell_host.hpp"
 #include "support/text_window.hpp"
@@ -58,33 +63,83 @@ TEST_F(Windows, ThePanelStartsHiddenAndFloatsWithoutEverTakingTheFocus) {
   EXPECT_EQ(editor.await_text("hello"), "hello");
 }
 
+/// The colours of three points of the screen, as 0xRRGGBB.
+std::vector<std::uint32_t> colours_at(const std::filesystem::path& screenshot,
+                                      std::initializer_list<std::pair<int, int>> points) {
+  test::screenshot(screenshot);
+  std::vector<std::uint32_t> colours;
+  for (const auto& [x, y] : points) {
+    const auto hex = test::run({"convert", screenshot, "-depth", "8", "-format",
+                                fmt::format("%[hex:p{{{},{}}}]", x, y), "info:"})
+                         .output;
+    colours.push_back(std::stoul(hex, nullptr, 16));
+  }
+  return colours;
+}
+
+/// Whether each channel is within 3 of the other's.
+bool about(std::uint32_t seen, std::uint32_t expected) {
+  for (int shift : {0, 8, 16}) {
+    const int a = (seen >> shift) & 0xFF;
+    const int b = (expected >> shift) & 0xFF;
+    if (std::abs(a - b) > 3) return false;
+  }
+  return true;
+}
+
+/// `colour` laid over `desktop` at the panel's opacity.
+std::uint32_t over(std::uint32_t colour, std::uint32_t desktop) {
+  std::uint32_t mixed = 0;
+  for (int shift : {0, 8, 16}) {
+    const double channel =
+        0.82 * ((colour >> shift) & 0xFF) + 0.18 * ((desktop >> shift) & 0xFF) + 0.5;
+    mixed |= static_cast<std::uint32_t>(channel) << shift;
+  }
+  return mixed;
+}
+
 TEST_F(Windows, ThePanelIsSeeThroughAndKeepsNoTraceOfEarlierFrames) {
   operate("settings", "hide");
   operate("main", "move", 10, 20);
   operate("main", "show");
   const auto colours = [&] {
-    test::screenshot(home / "screen.png");
-    return test::run({"convert", home / "screen.png", "-depth", "8", "-format",
-                      "%[hex:p{50,30}] %[hex:p{50,120}] %[hex:p{1200,780}]", "info:"})
-        .output;
+    return colours_at(home / "screen.png", {{50, 30}, {50, 120}, {1200, 780}});
+  };
+  const auto shows = [&](std::uint32_t handle, std::uint32_t elsewhere) {
+    return eventually([&] {
+      const auto seen = colours();
+      return about(seen[0], handle) && about(seen[1], elsewhere) && about(seen[2], elsewhere);
+    });
   };
   // The desktop shows through where the page paints nothing: grey under a compositor, black
-  // without one. The handle is repainted in a new colour each time, over the last one.
+  // without one (the screen then holds the panel's pixels as they are, premultiplied). The
+  // handle is repainted in a new colour each time, over the last one.
   for (const bool composited : {false, true}) {
     std::optional<test::Child> compositor;
     if (composited) compositor.emplace(test::Argv{"xcompmgr"});
-    const std::string desktop = composited ? "808080" : "000000";
-    for (const char* colour : {"0000FF", "FF0000", "00FF00"}) {
-      host.step("main", "paintHandle", {std::string("#") + colour});
-      const std::string expected = fmt::format("{} {} {}", colour, desktop, desktop);
-      EXPECT_TRUE(eventually([&] { return colours() == expected; }))
-          << "composited " << composited << ": " << colours() << " instead of " << expected;
+    const std::uint32_t desktop = composited ? 0x808080 : 0x000000;
+    for (const std::uint32_t colour : {0x0000FF, 0xFF0000, 0x00FF00}) {
+      host.step("main", "paintHandle", {fmt::format("#{:06X}", colour)});
+      EXPECT_TRUE(shows(over(colour, desktop), desktop))
+          << "composited " << composited << ": "
+          << fmt::format("{:06X}", fmt::join(colours(), " "));
     }
-    // Where the page stops painting, the desktop shows again, not the last frame.
+    // Where the page stops painting and asks for a clear picture, the desktop shows again.
     host.step("main", "paintHandle", {std::string("transparent")});
-    const std::string cleared = fmt::format("{0} {0} {0}", desktop);
-    EXPECT_TRUE(eventually([&] { return colours() == cleared; }))
-        << "composited " << composited << ": a ghost is left: " << colours();
+    host.step("main", "paintAfresh");
+    EXPECT_TRUE(shows(desktop, desktop))
+        << "composited " << composited
+        << ": a ghost is left: " << fmt::format("{:06X}", fmt::join(colours(), " "));
+    // And so it does after the window has been hidden, without being asked.
+    host.step("main", "paintHandle", {std::string("#0000FF")});
+    ASSERT_TRUE(shows(over(0x0000FF, desktop), desktop));
+    EXPECT_EQ(operate("main", "hide"), false);
+    test::wait_until("the panel is hidden", [] { return !kRecorderPanel.visible(); });
+    host.step("main", "paintHandle", {std::string("transparent")});
+    operate("main", "show");
+    EXPECT_TRUE(shows(desktop, desktop))
+        << "composited " << composited
+        << ": shown again: " << fmt::format("{:06X}", fmt::join(colours(), " "));
     host.step("main", "paintHandle", {std::string("#0000FF")});
   }
 }

@@ -11,31 +11,45 @@ function levelAt(phase: number, bar: number): number {
 /** The heights of the level bars, as fractions. They are synthetic: no audio reaches the page. */
 export class LevelAnimation {
   levels = $state.raw(RESTING_LEVELS);
+  #running = false;
+  #phase = 0;
   #timer?: ReturnType<typeof setTimeout>;
-  #frame?: number;
 
   get running(): boolean {
-    return this.#timer !== undefined || this.#frame !== undefined;
+    return this.#running;
   }
 
   start(): void {
-    if (!this.running) this.#step(PHASE_STEP);
+    if (this.#running) return;
+    this.#running = true;
+    document.addEventListener("visibilitychange", this.#resume);
+    this.#step(PHASE_STEP);
   }
 
   stop(): void {
+    this.#running = false;
     clearTimeout(this.#timer);
-    if (this.#frame !== undefined) cancelAnimationFrame(this.#frame);
-    this.#timer = this.#frame = undefined;
+    this.#timer = undefined;
+    document.removeEventListener("visibilitychange", this.#resume);
     this.levels = RESTING_LEVELS;
   }
 
-  // The step waits for a frame, which a hidden view never gets, so it moves nothing there.
+  // A timer and not a frame request: each frame request woke both processes' display link, which
+  // cost a fifth of the painting. A hidden view steps no further, and goes on once it is shown.
+  #resume = (): void => {
+    if (this.#running && !document.hidden && this.#timer === undefined) this.#wait();
+  };
+
   #step(phase: number): void {
-    this.#frame = undefined;
+    this.#phase = phase;
     this.levels = RESTING_LEVELS.map((_, bar) => levelAt(phase, bar));
+    this.#wait();
+  }
+
+  #wait(): void {
     this.#timer = setTimeout(() => {
       this.#timer = undefined;
-      this.#frame = requestAnimationFrame(() => this.#step(phase + PHASE_STEP));
+      if (!document.hidden) this.#step(this.#phase + PHASE_STEP);
     }, STEP_MS);
   }
 }

@@ -32,8 +32,11 @@ test("live text stays inside the window, obeys its setting and ends by hiding th
   await screenshot("panel-live-text");
   expect((await page.locator(".panel-box").boundingBox())!.height).toBeLessThanOrEqual(140);
 
+  const asked = backend.callsOf("paintAfresh").length;
   await backend.emit("floating-text-visibility-changed", false);
   await page.getByText(text).waitFor({ state: "detached" });
+  // The box shrank, and the window would keep what the page painted where it no longer reaches.
+  await expect.poll(() => backend.callsOf("paintAfresh").length).toBeGreaterThan(asked);
 
   await backend.emit("app-event", { type: "ai_complete", payload: "Done." });
   await expect.poll(() => backend.callsOf("hide_recorder_panel")).toHaveLength(1);

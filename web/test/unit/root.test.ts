@@ -247,6 +247,25 @@ describe("a dictation", () => {
     expect(vi.getTimerCount()).toBe(1); // The delayed update check.
   });
 
+  test("moves no bar in a hidden view, and goes on once it is shown", async () => {
+    const {
+      app: { dictation },
+      backend,
+    } = await start();
+    const hidden = vi.spyOn(document, "hidden", "get").mockReturnValue(true);
+    await backend.emit("recording-state-changed", { state: "recording", message: null });
+    vi.advanceTimersByTime(150);
+    const held = dictation.levels;
+    vi.advanceTimersByTime(1000);
+    expect(dictation.levels).toBe(held);
+
+    hidden.mockReturnValue(false);
+    document.dispatchEvent(new Event("visibilitychange"));
+    vi.advanceTimersByTime(1000);
+    expect(dictation.levels).not.toBe(held);
+    hidden.mockRestore();
+  });
+
   test("shows at most one notice a second", async () => {
     const { backend } = await start();
     for (const payload of ["first", "dropped", ""]) {

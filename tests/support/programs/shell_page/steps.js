@@ -30,6 +30,7 @@ const steps = {
   loaded: () => document.readyState === "complete",
   presses: () => presses,
   paintHandle: (colour) => (document.getElementById("handle").style.background = colour),
+  paintAfresh: () => __SHELL__.paintAfresh(),
   store: (value) => localStorage.setItem("key", value),
   stored: () => localStorage.getItem("key"),
 

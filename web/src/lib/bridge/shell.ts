@@ -4,6 +4,7 @@ export interface Shell {
   transformCallback<T>(callback: (value: T) => void, once?: boolean): number;
   unregisterCallback(id: number): void;
   convertFileSrc(path: string, protocol?: string): string;
+  paintAfresh?(): void;
   event: { unregisterListener(event: string, eventId: number): void };
   metadata: { currentWindow: { label: string } };
   os: { platform: string };
@@ -28,6 +29,11 @@ export function invoke<T = null>(command: string, args: object = {}): Promise<T>
   } catch (error) {
     return Promise.reject(error);
   }
+}
+
+/** Has the view's next picture start clear; for a see-through window whose painted area shrinks. */
+export function paintAfresh(): void {
+  shell().paintAfresh?.();
 }
 
 /** A URL under which the web view can load a local file of the asset scope. */

@@ -1,10 +1,13 @@
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
+#include "config/config.hpp"
 #include "support/shell_host.hpp"
 #include "support/text_window.hpp"
 #include "support/wait.hpp"
@@ -63,17 +66,16 @@ TEST_F(Windows, ThePanelStartsHiddenAndFloatsWithoutEverTakingTheFocus) {
   EXPECT_EQ(editor.await_text("hello"), "hello");
 }
 
-/// The colours of three points of the screen, as 0xRRGGBB.
+/// The colours of points of the screen, as 0xRRGGBB.
 std::vector<std::uint32_t> colours_at(const std::filesystem::path& screenshot,
                                       std::initializer_list<std::pair<int, int>> points) {
   test::screenshot(screenshot);
+  std::string format;
+  for (const auto& [x, y] : points) format += fmt::format("%[hex:p{{{},{}}}] ", x, y);
+  std::istringstream hex(
+      test::run({"convert", screenshot, "-depth", "8", "-format", format, "info:"}).output);
   std::vector<std::uint32_t> colours;
-  for (const auto& [x, y] : points) {
-    const auto hex = test::run({"convert", screenshot, "-depth", "8", "-format",
-                                fmt::format("%[hex:p{{{},{}}}]", x, y), "info:"})
-                         .output;
-    colours.push_back(std::stoul(hex, nullptr, 16));
-  }
+  for (std::string each; hex >> each;) colours.push_back(std::stoul(each, nullptr, 16));
   return colours;
 }
 
@@ -89,10 +91,12 @@ bool about(std::uint32_t seen, std::uint32_t expected) {
 
 /// `colour` laid over `desktop` at the panel's opacity.
 std::uint32_t over(std::uint32_t colour, std::uint32_t desktop) {
+  const auto windows = config::context({}).windows;
+  const double opacity = std::ranges::find(windows, "main", &WindowConfig::label)->content_opacity;
   std::uint32_t mixed = 0;
   for (int shift : {0, 8, 16}) {
     const double channel =
-        0.82 * ((colour >> shift) & 0xFF) + 0.18 * ((desktop >> shift) & 0xFF) + 0.5;
+        opacity * ((colour >> shift) & 0xFF) + (1 - opacity) * ((desktop >> shift) & 0xFF) + 0.5;
     mixed |= static_cast<std::uint32_t>(channel) << shift;
   }
   return mixed;

@@ -5,6 +5,7 @@
 // script-message echo). Ratios are app / floor; run by bench/table.
 
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kTwoViews = TALVORA_BINARY_DIR "/bench/two_views";
 constexpr auto kSettle = 4s;
-constexpr auto kCpuWindow = 5s;
+constexpr auto kCpuWindow = 8s;
 
 /// Minimum, median and maximum of a few runs.
 class Spread {
@@ -94,9 +95,21 @@ double cpu_seconds(pid_t pid) {
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+/// What a process of the program's tree is, by the name the kernel keeps for it.
+std::string command_of(pid_t pid) {
+  std::ifstream comm(fmt::format("/proc/{}/comm", pid));
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
+/// Shares of one core, in percent: the whole tree and its parts.
 struct CpuShare {
-  double tree_percent;
-  double root_percent;
+  double tree_percent = 0;
+  double root_percent = 0;
+  /// WebKit's web and network processes (the kernel cuts their names to 15 characters).
+  double web_percent = 0;
+  double network_percent = 0;
 };
 
 /// The share of one core that `root` and its tree take over the next `window`.
@@ -106,9 +119,16 @@ CpuShare cpu_share(pid_t root, Clock::duration window) {
   const auto start = Clock::now();
   std::this_thread::sleep_for(window);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  double total = 0;
-  for (const pid_t pid : tree(root)) total += cpu_seconds(pid) - before[pid];
-  return {100 * total / seconds, 100 * (cpu_seconds(root) - before[root]) / seconds};
+  CpuShare share;
+  for (const pid_t pid : tree(root)) {
+    const double percent = 100 * (cpu_seconds(pid) - before[pid]) / seconds;
+    const std::string command = command_of(pid);
+    share.tree_percent += percent;
+    if (pid == root) share.root_percent += percent;
+    if (command.starts_with("WebKitWebProces")) share.web_percent += percent;
+    if (command.starts_with("WebKitNetworkPr")) share.network_percent += percent;
+  }
+  return share;
 }
 
 /// Proportional set size of `root` and its tree, in MB.
@@ -134,16 +154,26 @@ double ms_since(Clock::time_point start, Clock::time_point end) {
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-/// A signed-in program with a text field to dictate into; `compositor` adds xcompmgr.
+/// How the program was started before the recordings: signed in through its page in this run,
+/// which leaves the settings window on Profile, or already signed in, as on every later day,
+/// which opens it on Home.
+enum class Start { signing_in, signed_in };
+
+/// A signed-in program with a text field to dictate into, which has the focus; the settings window
+/// stays open behind it. `composited` adds xcompmgr.
 struct DictationDesktop {
-  explicit DictationDesktop(bool composited, const settings::AppSettings& settings = {})
+  explicit DictationDesktop(bool composited, Start start = Start::signing_in,
+                            const settings::AppSettings& settings = {})
       : desktop({}, settings) {
     desktop.sign_in();
-    // After the sign-in, which leaves the focus in the settings window.
+    if (start == Start::signed_in) restart();
+    // After the start, which leaves the focus in the settings window.
     editor.emplace();
     desktop.speech.set_script(R"({"on_stop": [{"ai_complete": "Hello. "}]})");
     if (composited) compositor.emplace(test::Argv{"xcompmgr"});
   }
+
+  pid_t pid() const { return again ? again->pid() : desktop.process.pid(); }
 
   /// Holds the shortcut until the panel shows, then runs `while_recording`.
   template <class Action>
@@ -160,17 +190,57 @@ struct DictationDesktop {
   }
 
   test::Desktop desktop;
+  /// The program as it started the second time, on the same home and keyring.
+  std::optional<test::Child> again;
   std::optional<test::TextWindow> editor;
   /// Off where other windows take the focus, and with it the text.
   bool insert_into_editor = true;
   std::optional<test::Child> compositor;
+
+ private:
+  /// Ends the program, as a user who quits, and starts it again, signed in from its keyring.
+  void restart() {
+    const std::size_t links = desktop.speech.connections().size();
+    kill(desktop.process.pid(), SIGTERM);
+    desktop.process.wait();
+    // While the old one holds its name on the bus, a new one would hand over to it and quit.
+    test::wait_until("the program has ended", [&] {
+      return !desktop.bus.has_owner("com.talvora.desktop");
+    });
+    again.emplace(test::Argv{test::Program::kBinary}, desktop.program.environment());
+    test::wait_until("the page has connected again",
+                     [&] { return desktop.speech.connections().size() > links; });
+  }
 };
 
-/// A recording held with the panel animating, and the same microphone recorded by parecord.
+/// Speech into the microphone, without end, while it lives.
+class Speech {
+ public:
+  Speech() {
+    const auto once = dir_ / "once.wav";
+    const auto looped = dir_ / "speech.wav";
+    test::run({"espeak-ng", "-w", once, "--",
+               "The quick brown fox jumps over the lazy dog, and then it runs back again."});
+    test::run({"sox", "-D", once, looped, "repeat", "200"});
+    player_.emplace(test::Argv{"paplay", "-d", "speaker", looped});
+  }
+
+ private:
+  test::TempDir dir_;
+  std::optional<test::Child> player_;
+};
+
+/// A recording held with the panel animating, and the same microphone recorded by parecord. The
+/// desktop is either the one a user has every day, signed in at start (the settings window on Home
+/// behind the editor) with speech in the microphone, or the one right after signing in (the
+/// settings window on Profile) with a silent microphone.
 void recording_cpu(benchmark::State& state) {
   test::isolate_from_desktop();
-  const DictationDesktop rig(state.range(0) != 0);
-  Spread whole, backend, floor;
+  const bool home = state.range(0) != 0;
+  const DictationDesktop rig(state.range(1) != 0, home ? Start::signed_in : Start::signing_in);
+  std::optional<Speech> speech;
+  if (home) speech.emplace();
+  Spread whole, backend, web, network, floor;
   for (auto _ : state) {
     {
       const test::Child parecord({"parecord", "--raw", "--rate=16000", "--channels=1",
@@ -180,18 +250,25 @@ void recording_cpu(benchmark::State& state) {
     }
     rig.dictate([&] {
       std::this_thread::sleep_for(1s);
-      const CpuShare app = cpu_share(rig.desktop.process.pid(), kCpuWindow);
+      const CpuShare app = cpu_share(rig.pid(), kCpuWindow);
       whole.add(app.tree_percent);
       backend.add(app.root_percent);
+      web.add(app.web_percent);
+      network.add(app.network_percent);
     });
   }
   whole.report(state, "tree_pct");
   backend.report(state, "talvora_pct");
+  web.report(state, "web_pct");
+  network.report(state, "network_pct");
   floor.report(state, "parecord_pct");
   state.counters["ratio"] = whole.median() / floor.median();
 }
-BENCHMARK(recording_cpu)->ArgName("compositor")->Arg(0)->Arg(1)->Iterations(rounds(5))->Unit(
-    benchmark::kSecond);
+BENCHMARK(recording_cpu)
+    ->ArgNames({"home", "compositor"})
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Iterations(rounds(5))
+    ->Unit(benchmark::kSecond);
 
 /// When the later of the two pages first had an answer, by the program's log (UTC).
 std::optional<std::chrono::system_clock::time_point> usable_at(const std::string& log) {
@@ -317,7 +394,7 @@ void panel_screenshots(benchmark::State& state) {
   const char* directory = std::getenv("SHOTS");
   if (!directory) return state.SkipWithError("SHOTS names no directory");
   test::isolate_from_desktop();
-  DictationDesktop rig(state.range(0) != 0, {.show_text_in_floating_window = true});
+  DictationDesktop rig(state.range(0) != 0, Start::signing_in, {.show_text_in_floating_window = true});
   rig.insert_into_editor = false;
   const test::TempDir images;
   const auto backdrop_of = [&](int shot) {

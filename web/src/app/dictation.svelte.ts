@@ -57,6 +57,11 @@ export class Dictation {
     return this.#animation.levels;
   }
 
+  /** Where the recording's animations stand, in milliseconds; it moves with the levels. */
+  get animationTime(): number {
+    return this.#animation.time;
+  }
+
   applyRecordingState(payload: RecordingStatePayload): void {
     [this.recordingState, this.statusText] = describe(payload);
     if (this.isRecording) {

@@ -11,8 +11,11 @@ function levelAt(phase: number, bar: number): number {
 /** The heights of the level bars, as fractions. They are synthetic: no audio reaches the page. */
 export class LevelAnimation {
   levels = $state.raw(RESTING_LEVELS);
+  /** Milliseconds from the start to the latest step: where the views' other animations stand. */
+  time = $state(0);
   #running = false;
   #phase = 0;
+  #startedAt = 0;
   #timer?: ReturnType<typeof setTimeout>;
 
   get running(): boolean {
@@ -22,6 +25,7 @@ export class LevelAnimation {
   start(): void {
     if (this.#running) return;
     this.#running = true;
+    this.#startedAt = performance.now();
     document.addEventListener("visibilitychange", this.#resume);
     this.#step(PHASE_STEP);
   }
@@ -42,14 +46,21 @@ export class LevelAnimation {
 
   #step(phase: number): void {
     this.#phase = phase;
+    this.time = performance.now() - this.#startedAt;
     this.levels = RESTING_LEVELS.map((_, bar) => levelAt(phase, bar));
     this.#wait();
   }
 
+  // Steps fall on the clock's tenths of a second, the same in both windows: their pages then paint
+  // in one go, which wakes each process once for both.
   #wait(): void {
-    this.#timer = setTimeout(() => {
-      this.#timer = undefined;
-      if (!document.hidden) this.#step(this.#phase + PHASE_STEP);
-    }, STEP_MS);
+    const untilTenth = STEP_MS - (Date.now() % STEP_MS);
+    this.#timer = setTimeout(
+      () => {
+        this.#timer = undefined;
+        if (!document.hidden) this.#step(this.#phase + PHASE_STEP);
+      },
+      untilTenth < STEP_MS / 2 ? untilTenth + STEP_MS : untilTenth,
+    );
   }
 }

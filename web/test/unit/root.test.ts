@@ -247,6 +247,22 @@ describe("a dictation", () => {
     expect(vi.getTimerCount()).toBe(1); // The delayed update check.
   });
 
+  test("steps on the clock's tenths of a second, as the other window does", async () => {
+    vi.setSystemTime(1_234_567);
+    const {
+      app: { dictation },
+      backend,
+    } = await start();
+    await backend.emit("recording-state-changed", { state: "recording", message: null });
+    const stepsAt: number[] = [];
+    for (let seen = dictation.levels, ms = 0; ms < 1000; ms++) {
+      vi.advanceTimersByTime(1);
+      if (dictation.levels !== seen) stepsAt.push(Date.now() % 100);
+      seen = dictation.levels;
+    }
+    expect(stepsAt).toEqual(Array(9).fill(0));
+  });
+
   test("moves no bar in a hidden view, and goes on once it is shown", async () => {
     const {
       app: { dictation },

@@ -1,3 +1,5 @@
+import { untilTenth } from "./tenths";
+
 const RESTING_LEVELS = [0.3, 0.5, 0.7, 0.9, 0.7, 0.5, 0.3];
 const PHASE_STEP = 0.15;
 /** Ten steps a second look as lively as one a frame, at a sixth of the painting. */
@@ -51,16 +53,13 @@ export class LevelAnimation {
     this.#wait();
   }
 
-  // Steps fall on the clock's tenths of a second, the same in both windows: their pages then paint
-  // in one go, which wakes each process once for both.
   #wait(): void {
-    const untilTenth = STEP_MS - (Date.now() % STEP_MS);
     this.#timer = setTimeout(
       () => {
         this.#timer = undefined;
         if (!document.hidden) this.#step(this.#phase + PHASE_STEP);
       },
-      untilTenth < STEP_MS / 2 ? untilTenth + STEP_MS : untilTenth,
+      untilTenth(Date.now() + STEP_MS / 2),
     );
   }
 }

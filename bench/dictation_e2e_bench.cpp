@@ -7,6 +7,7 @@
 
 #include "audio/recorder.hpp"
 #include "latencies.hpp"
+#include "platform/process/process.hpp"
 #include "runtime/clock.hpp"
 #include "support/audio.hpp"
 #include "support/desktop.hpp"
@@ -46,15 +47,21 @@ std::string type_of(const Json& event) {
   return Json::parse(event["text"].get<std::string>(), nullptr, false).value("type", "");
 }
 
-/// The floor of "answer to text": the clipboard and the paste key by hand, as the program does.
-Instant paste_by_hand(const test::TextWindow& editor, const std::string& text) {
+/// The floor of "answer to text": the clipboard and the paste key by hand, run as the program runs
+/// them (its own spawn, whose exit is waited on through a pidfd), with the text watched from the
+/// moment they start, as the program's side is.
+runtime::Duration paste_by_hand(const test::TextWindow& editor, const std::string& text) {
+  static const auto xclip = process::find_program("xclip").value();
+  static const auto xdotool = process::find_program("xdotool").value();
   const std::string before = editor.text();
-  // Its parent ends once the selection is taken; the child that serves it must outlive the paste.
-  test::Child xclip({"xclip", "-selection", "clipboard", "-i"});
-  xclip.finish_input(text);
-  xclip.wait();
-  test::run({"xdotool", "key", "--clearmodifiers", "ctrl+v"});
-  return await_change(editor, before);
+  const Instant started = runtime::now();
+  std::thread paste([&] {
+    process::run(xclip, {"-selection", "clipboard", "-i"}, text, 5s);
+    process::run(xdotool, {"key", "--clearmodifiers", "ctrl+v"}, "", 5s);
+  });
+  const Instant visible = await_change(editor, before);
+  paste.join();
+  return visible - started;
 }
 
 /// When the server first read or wrote `what` after `start`: an audio frame ("audio"), or a JSON
@@ -91,8 +98,7 @@ void whole_dictation(benchmark::State& state) {
     release_to_stop.add(first_after(released, link["received"], "stop_recording") - released);
     answer_to_text.add(visible - first_after(released, link["sent"], "ai_complete"));
 
-    const Instant started = runtime::now();
-    paste_floor.add(paste_by_hand(editor, "Hello. ") - started);
+    paste_floor.add(paste_by_hand(editor, "Hello. "));
   }
   press_to_audio.report(state, "press_to_audio");
   release_to_stop.report(state, "release_to_stop");

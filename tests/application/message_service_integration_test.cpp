@@ -57,12 +57,15 @@ TEST_F(MessageService, IgnoresWhatItCannotUse) {
   EXPECT_THAT(inserted(), IsEmpty());
 }
 
-TEST_F(MessageService, AServersMessageTypeCannotForgeALogLine) {
-  server_sends(R"([{"json": {"type": "x\nERROR talvora: forged", "data": {}}}])");
-  EXPECT_TRUE(test::eventually([&] {
-    return log.contains(R"(INFO Received JSON message: type=x\nERROR talvora: forged)");
-  }));
-  for (const auto& line : log.lines()) EXPECT_FALSE(line.contains('\n')) << line;
+TEST_F(MessageService, LogsTheTypesItKnowsAndOnlyTheLengthOfOthers) {
+  server_sends(R"([{"json": {"type": "secret-token\nERROR talvora: forged", "data": {}}},
+                   {"json": {"type": "AI_complete"}}, {"transcript": "x"}])");
+  EXPECT_TRUE(log.contains("INFO Received JSON message of an unknown type of 34 bytes"));
+  EXPECT_TRUE(log.contains("INFO Received JSON message of an unknown type of 11 bytes"));
+  EXPECT_TRUE(log.contains("INFO Received JSON message: type=transcript"));
+  for (const auto& line : log.lines()) {
+    EXPECT_FALSE(line.contains("secret") || line.contains("AI_") || line.contains("forged")) << line;
+  }
 }
 
 TEST_F(MessageService, StoresATextThatCouldNotBeInserted) {

@@ -1,5 +1,8 @@
 #include "application/services/message_service.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "application/services/message_service/final_text.hpp"
 #include "application/services/recording_service.hpp"
 #include "domain/errors.hpp"
@@ -15,9 +18,21 @@ Task<> fail_session(const App& app, const MessageHandlerContext& context, std::s
       app, context.recorder_panel, context.recording_session, std::move(message));
 }
 
+/// A type is the server's text, of up to 64 KB, and may hold anything, a token too: only the types
+/// that the client knows are written out.
+void log_received(const protocol::JsonMessage& message) {
+  constexpr std::array<std::string_view, 4> kKnownTypes = {"error", "transcript", "ai_delta",
+                                                          "ai_complete"};
+  if (std::ranges::find(kKnownTypes, message.type) != kKnownTypes.end()) {
+    log::info("Received JSON message: type={}", message.type);
+  } else {
+    log::info("Received JSON message of an unknown type of {} bytes", message.type.size());
+  }
+}
+
 Task<> handle_json(const App& app, const MessageHandlerContext& context,
                    const protocol::JsonMessage& message) {
-  log::info("Received JSON message: type={}", message.type);
+  log_received(message);
   if (message.type == "error") {
     const auto reason = json::string_member(message.data, "message").value_or("Unknown error");
     co_await fail_session(app, context, errors::sanitize_error_message(reason));

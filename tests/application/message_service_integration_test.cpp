@@ -64,7 +64,8 @@ TEST_F(MessageService, LogsTheTypesItKnowsAndOnlyTheLengthOfOthers) {
   EXPECT_TRUE(log.contains("INFO Received JSON message of an unknown type of 11 bytes"));
   EXPECT_TRUE(log.contains("INFO Received JSON message: type=transcript"));
   for (const auto& line : log.lines()) {
-    EXPECT_FALSE(line.contains("secret") || line.contains("AI_") || line.contains("forged")) << line;
+    EXPECT_FALSE(line.contains("secret") || line.contains("AI_") || line.contains("forged"))
+        << line;
   }
 }
 
@@ -160,8 +161,9 @@ TEST_F(MessageService, AFinalTextWhileStoppingCompletesTheDictation) {
   EXPECT_FALSE(microphone_open());
 }
 
-TEST_F(MessageService, TheEndOfTheConnectionFailsTheDictationFirst) {
-  begin();
+TEST_F(MessageService, TheEndOfTheConnectionFailsADictationThatWaitsForItsText) {
+  record();
+  stop();
   backend.shell->clear_events();
   backend.value("disconnect_from_server");
   ASSERT_TRUE(test::eventually([&] { return backend.shell->events().size() == 2; }));
@@ -170,11 +172,18 @@ TEST_F(MessageService, TheEndOfTheConnectionFailsTheDictationFirst) {
                           testing::HasSubstr("disconnected")));
 }
 
+TEST_F(MessageService, TheEndOfTheConnectionLeavesAStartingDictationToFindAnother) {
+  begin();
+  backend.value("disconnect_from_server");
+  ASSERT_TRUE(test::eventually([&] { return log.contains("Message handler ended"); }));
+  EXPECT_EQ(session(), "starting");
+}
+
 TEST_F(MessageService, ALinkThatDropsDuringARecordingClosesTheMicrophone) {
   record();
   speech.wait_for("audio");
   speech.run(R"([{"drop": true}])");
-  await_session("error: 发送录音数据失败，连接可能已中断");
+  test::wait_until("the dictation fails", [&] { return session().starts_with("error: "); });
   EXPECT_TRUE(test::eventually([&] { return !microphone.is_capturing(); }));
 }
 

@@ -22,7 +22,7 @@ Task<> fail_session(const App& app, const MessageHandlerContext& context, std::s
 /// that the client knows are written out.
 void log_received(const protocol::JsonMessage& message) {
   constexpr std::array<std::string_view, 4> kKnownTypes = {"error", "transcript", "ai_delta",
-                                                          "ai_complete"};
+                                                           "ai_complete"};
   if (std::ranges::find(kKnownTypes, message.type) != kKnownTypes.end()) {
     log::info("Received JSON message: type={}", message.type);
   } else {
@@ -67,7 +67,8 @@ Task<> end_connection(const App& app, const MessageHandlerContext& context) {
   const bool lost = co_await mark_disconnected(context);
   log::info("Message handler ended - connection lost");
   if (!lost) co_return;
-  co_await fail_session(app, context, "录音连接已中断");
+  co_await recording_service::fail_dictation_on_lost_link(app, context.recorder_panel,
+                                                          context.recording_session);
 
   const auto machine = co_await context.connection_state->lock();
   if (machine->is<connection_state::Disconnected>()) {

@@ -67,6 +67,27 @@ Task<> mark_recording(const Dictation& dictation, const Shared<ActiveRecording>&
   move_to(session_state::Recording{}, *session, dictation.app);
 }
 
+using ApplyFailure = bool (RecordingSession::*)(std::string);
+
+Task<> fail_session(App app, Shared<ports::RecorderPanelPort> panel,
+                    SharedAsyncMutex<RecordingSession> recording_session, std::string message,
+                    std::optional<DictationId> id, ApplyFailure apply) {
+  auto session = co_await recording_session->lock();
+  if (id && *id != session->dictation) co_return;
+  const bool starting = session->is<session_state::Starting>();
+  if (!((*session).*apply)(std::move(message))) co_return;
+  if (starting) {
+    log::warn("Dictation failed to start: {}",
+              std::get<session_state::Error>(session->state).message);
+  }
+  emitter::emit_recording_state_changed(app, session->state);
+  runtime::spawn_here(close_after_failure({app, panel, recording_session, session->dictation}));
+  const auto recording = std::move(session->recording);
+  session.unlock();
+
+  if (recording) co_await recording->abort();
+}
+
 }  // namespace
 
 Task<std::optional<DictationId>> begin_dictation(const AppState& state, const App& app) {
@@ -131,15 +152,14 @@ Task<> stop_recording_internal(const AppState& state, const App& app) {
 Task<> fail_recording_session_from_handles(App app, Shared<ports::RecorderPanelPort> panel,
                                            SharedAsyncMutex<RecordingSession> recording_session,
                                            std::string message, std::optional<DictationId> id) {
-  auto session = co_await recording_session->lock();
-  if (id && *id != session->dictation) co_return;
-  if (!session->apply_failure(std::move(message))) co_return;
-  emitter::emit_recording_state_changed(app, session->state);
-  runtime::spawn_here(close_after_failure({app, panel, recording_session, session->dictation}));
-  const auto recording = std::move(session->recording);
-  session.unlock();
+  return fail_session(std::move(app), std::move(panel), std::move(recording_session),
+                      std::move(message), id, &RecordingSession::apply_failure);
+}
 
-  if (recording) co_await recording->abort();
+Task<> fail_dictation_on_lost_link(App app, Shared<ports::RecorderPanelPort> panel,
+                                   SharedAsyncMutex<RecordingSession> recording_session) {
+  return fail_session(std::move(app), std::move(panel), std::move(recording_session),
+                      "录音连接已中断", std::nullopt, &RecordingSession::apply_link_failure);
 }
 
 void close_session(const App& app, ports::RecorderPanelPort& panel, RecordingSession& session) {

@@ -39,6 +39,11 @@ Task<> fail_recording_session_from_handles(App app, Shared<ports::RecorderPanelP
                                            std::string message,
                                            std::optional<DictationId> dictation = std::nullopt);
 
+/// Shows that the server link is lost on a dictation that was on it: one that records, or that
+/// waits for its text. One that is still starting is left to find a link of its own.
+Task<> fail_dictation_on_lost_link(App app, Shared<ports::RecorderPanelPort> panel,
+                                   SharedAsyncMutex<RecordingSession> recording_session);
+
 /// Makes a session that is not recording idle, announces that and hides the panel. The caller holds
 /// the session's lock, so the panel cannot be the next dictation's already.
 void close_session(const App& app, ports::RecorderPanelPort& panel, RecordingSession& session);

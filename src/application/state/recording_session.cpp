@@ -14,10 +14,25 @@ std::optional<DictationId> RecordingSession::begin() {
   return ++dictation;
 }
 
+namespace {
+
+void show_error(RecordingSession& session, std::string message) {
+  session.reset_to_idle();
+  session.state = session_state::Error{std::move(message)};
+}
+
+}  // namespace
+
 bool RecordingSession::apply_failure(std::string message) {
   if (!is<session_state::Starting, session_state::Recording>()) return false;
-  reset_to_idle();
-  state = session_state::Error{std::move(message)};
+  show_error(*this, std::move(message));
+  return true;
+}
+
+bool RecordingSession::apply_link_failure(std::string message) {
+  using namespace session_state;
+  if (!is<Recording, Stopping, Processing>()) return false;
+  show_error(*this, std::move(message));
   return true;
 }
 

@@ -68,6 +68,9 @@ struct RecordingSession {
   std::optional<DictationId> begin();
   /// Turns a starting or recording session into an error; answers whether it did.
   bool apply_failure(std::string message);
+  /// The same for a session that has lost its server link: one that records, or that has stopped
+  /// and waits for a text that can no longer come. One still starting has no link yet.
+  bool apply_link_failure(std::string message);
   void freeze_duration();
   void reset_to_idle();
 };

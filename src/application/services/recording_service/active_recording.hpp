@@ -29,6 +29,8 @@ class ActiveRecording {
   Task<> abort();
 
  private:
+  /// The held client, once no connection attempt is under way if its link is down.
+  Task<Shared<network::WebSocketClient>> live_client() const;
   Task<> close_microphone();
   Task<> set_active(bool active);
 

@@ -62,6 +62,8 @@ void DesktopShell::run() {
 }
 
 void DesktopShell::start() {
+  // Each installation that was killed midway left a package beside the program.
+  updater_->remove_dead_packages();
   set_default_window_icon(context_.default_window_icon);
   web_ = create_web_context(context_, builder_.website_data_dir);
   create_windows();

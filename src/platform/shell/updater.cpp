@@ -9,6 +9,7 @@
 #include "platform/shell/updater_signature.hpp"
 #include "platform/shell/updater_version.hpp"
 #include "util/file_descriptor.hpp"
+#include "util/files.hpp"
 #include "util/text.hpp"
 
 namespace talvora::shell {
@@ -164,6 +165,16 @@ Result<> Updater::download_and_install(const UpdateRecord& update, const Downloa
 
 void Updater::stop_installing() { installing_.lock(); }
 
+void Updater::remove_dead_packages() const {
+  if (access(executable_.parent_path().c_str(), W_OK) == 0) {
+    util::remove_dead_temporaries(package_prefix());
+  }
+}
+
+std::filesystem::path Updater::package_prefix() const {
+  return executable_.parent_path() / ".talvora-update-";
+}
+
 Result<> Updater::write_in_place(const std::string& package) {
   const std::filesystem::path directory = executable_.parent_path();
   const auto failed = [&](std::string_view step) {
@@ -178,14 +189,18 @@ Result<> Updater::write_in_place(const std::string& package) {
   if (flock(current.get(), LOCK_EX | LOCK_NB) != 0) return fail("another installation is running");
   if (auto writable = can_write_in(directory); !writable) return writable;
 
-  std::string temporary = (directory / ".talvora-update-XXXXXX").string();
-  const util::FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-  if (!file) return failed("creating a file:");
-  const bool written = file.write_all(package) && fchmod(file.get(), status.st_mode & 07777) == 0 &&
-                       fsync(file.get()) == 0;
-  if (!written || rename(temporary.c_str(), executable_.c_str()) != 0) {
+  remove_dead_packages();
+  const auto temporary = util::create_temporary(package_prefix());
+  if (!temporary) {
+    return fail("cannot install the update in {}: creating a file: {}", directory.string(),
+                temporary.error());
+  }
+  const int file = temporary->file.get();
+  const bool written = temporary->file.write_all(package) &&
+                       fchmod(file, status.st_mode & 07777) == 0 && fsync(file) == 0;
+  if (!written || rename(temporary->name.c_str(), executable_.c_str()) != 0) {
     const auto error = failed(written ? "replacing the program:" : "writing the new program:");
-    unlink(temporary.c_str());
+    unlink(temporary->name.c_str());
     return error;
   }
   const util::FileDescriptor parent(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

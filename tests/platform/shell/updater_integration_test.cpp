@@ -160,6 +160,42 @@ TEST_F(UpdaterTest, RefusesAnOldSignedBuildOfferedAsANewOneWithoutFetchingIt) {
   EXPECT_THAT(older.error(), HasSubstr("version 0.1.0 is not newer than the running 0.5.0"));
 }
 
+TEST_F(UpdaterTest, RemovesOnlyThePackagesThatKilledInstallationsLeft) {
+  for (const char* name :
+       {".talvora-update-Ab3xY9", ".talvora-update-000000", ".talvora-update-live01",
+        ".talvora-update-Ab3xY", ".talvora-update-Ab3xY9Z", "talvora-update-Ab3xY9",
+        ".talvora-update-Ab3xY9.minisig", ".other-update-Ab3xY9"}) {
+    installed.write(name, "left behind");
+  }
+  std::filesystem::create_directory(installed / ".talvora-update-Adir00");
+  installed.write(".talvora-update-others", "another user's");
+  if (geteuid() == 0) chown((installed / ".talvora-update-others").c_str(), 65534, 65534);
+  // An installation under way in another process holds its file locked.
+  const test::Child live({"flock", installed / ".talvora-update-live01", "sleep", "600"});
+  ASSERT_TRUE(test::eventually([&] {
+    return test::run({"flock", "-n", installed / ".talvora-update-live01", "true"}).exit_code != 0;
+  }));
+
+  std::vector<std::string> kept{".other-update-Ab3xY9",
+                                ".talvora-update-Ab3xY",
+                                ".talvora-update-Ab3xY9.minisig",
+                                ".talvora-update-Ab3xY9Z",
+                                ".talvora-update-Adir00",
+                                ".talvora-update-live01",
+                                "talvora",
+                                "talvora-update-Ab3xY9"};
+  if (geteuid() == 0) kept.push_back(".talvora-update-others");
+  std::ranges::sort(kept);
+  updater().remove_dead_packages();
+  EXPECT_EQ(installed.names(), kept);
+
+  feed.offer("0.2.0", new_build());
+  installed.write(".talvora-update-Ab3xY9", "left behind by the last kill");
+  ASSERT_TRUE(updater().download_and_install(found(), {}));
+  EXPECT_EQ(installed.names(), kept);
+  EXPECT_EQ(installed.read("talvora"), build.read("talvora"));
+}
+
 TEST_F(UpdaterTest, OffersOnlyAVersionNewerThanTheRunningOne) {
   const std::pair<const char*, bool> cases[] = {
       {"0.1.1", false},      {"0.1.0", false},     {"0.0.9", false}, {"0.1.1+build.7", false},

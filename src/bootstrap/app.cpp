@@ -12,7 +12,7 @@
 #include "bootstrap/security.hpp"
 #include "bootstrap/shortcuts.hpp"
 #include "bootstrap/tray.hpp"
-#include "bootstrap/windows.hpp"
+#include "windows/windows.hpp"
 #include "config/config.hpp"
 #include "platform/log/file_logger.hpp"
 #include "platform/shell/shell.hpp"

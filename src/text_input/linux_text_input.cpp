@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/focused_window/focused_window.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/process/process.hpp"
 #include "runtime/runtime.hpp"
 #include "text_input/control_characters.hpp"

@@ -1,6 +1,6 @@
 #include "platform/shell/web_view.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/shell/gobject.hpp"
 #include "platform/shell/origin.hpp"
 

@@ -8,6 +8,10 @@
 namespace talvora::history {
 namespace {
 
+/// A thousand entries of a few kilobytes each, many times over: nothing that a dictation gives
+/// comes near it.
+constexpr std::size_t kMaxFileBytes = 64 << 20;
+
 std::string written_form(const HistoryEntry& entry) {
   return json::pretty_element(json::encode(entry));
 }
@@ -15,7 +19,7 @@ std::string written_form(const HistoryEntry& entry) {
 }  // namespace
 
 HistoryStorage::HistoryStorage(const std::filesystem::path& data_dir)
-    : file_(data_dir / "history.json", "history") {
+    : file_(data_dir / "history.json", "history", kMaxFileBytes) {
   if (auto loaded = file_.load<std::vector<HistoryEntry>>()) {
     log::info("Loaded {} history entries", loaded->size());
     const auto entries = entries_.write();

@@ -1,6 +1,7 @@
 #include "history/history.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "util/time.hpp"
 #include "util/uuid.hpp"
@@ -40,9 +41,9 @@ UsageMetrics HistoryStorage::get_usage_metrics() const {
   return measure_usage(entries_.read()->entries);
 }
 
-HistoryEntry HistoryStorage::add_entry(std::string transcript, std::string response_text,
-                                       std::string app_name,
-                                       std::optional<std::uint64_t> duration_seconds) {
+Result<HistoryEntry> HistoryStorage::add_entry(std::string transcript, std::string response_text,
+                                               std::string app_name,
+                                               std::optional<std::uint64_t> duration_seconds) {
   HistoryEntry entry{
       .id = util::new_uuid(),
       .transcript = std::move(transcript),
@@ -55,12 +56,23 @@ HistoryEntry HistoryStorage::add_entry(std::string transcript, std::string respo
   const auto entries = entries_.write();
   entries->entries.insert(entries->entries.begin(), entry);
   entries->written.insert(entries->written.begin(), std::move(written));
+  Entries dropped;
   if (entries->entries.size() > kMaxEntries) {
+    dropped.entries.assign(std::make_move_iterator(entries->entries.begin() + kMaxEntries),
+                           std::make_move_iterator(entries->entries.end()));
+    dropped.written.assign(std::make_move_iterator(entries->written.begin() + kMaxEntries),
+                           std::make_move_iterator(entries->written.end()));
     entries->entries.resize(kMaxEntries);
     entries->written.resize(kMaxEntries);
   }
-  save(*entries);
-  return entry;
+  if (save(*entries)) return entry;
+
+  // Otherwise the entry would vanish at the next start, after it had been shown.
+  entries->entries.erase(entries->entries.begin());
+  entries->written.erase(entries->written.begin());
+  std::ranges::move(dropped.entries, std::back_inserter(entries->entries));
+  std::ranges::move(dropped.written, std::back_inserter(entries->written));
+  return fail("the history file could not be written");
 }
 
 bool HistoryStorage::delete_entry(std::string_view id) {

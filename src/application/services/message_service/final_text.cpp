@@ -69,10 +69,12 @@ Task<> handle_final_text(const App& app, const MessageHandlerContext& context,
     runtime::spawn_here(insert(context, text));
   }
 
-  co_await runtime::blocking([&] {
-    context.history->add_entry(answered.transcript, text, "Desktop", answered.duration_secs);
+  // The store logs a failure; the text has been inserted all the same.
+  const bool stored = co_await runtime::blocking([&] {
+    return context.history->add_entry(answered.transcript, text, "Desktop", answered.duration_secs)
+        .has_value();
   });
-  emitter::emit_history_updated(app);
+  if (stored) emitter::emit_history_updated(app);
 }
 
 }  // namespace talvora::message_service

@@ -58,5 +58,31 @@ TEST_F(Recognition, WordsSpokenUnderTheShortcutAreTypedWithTheVocabularysCorrect
       << editor.text();
 }
 
+TEST(LongDictation, AtTheServersLimitWhatWasHeardIsTypedAndTheRestIgnored) {
+  // The server takes 3 s of a dictation; the user goes on speaking with the shortcut held.
+  const test::Desktop desktop({}, {}, {"--max-dictation-seconds", "3"});
+  desktop.sign_in();
+  const test::TextWindow editor;
+
+  desktop.press_shortcut();
+  desktop.speech.wait_for("start_recording");
+  test::wait_until("audio flows", [&] {
+    return desktop.speech.connections().back().received().back() == "audio";
+  });
+  desktop.sound.say_clearly("thank you very much");
+  // The program stops recording by itself once the server has answered.
+  desktop.speech.wait_for("stop_recording");
+  desktop.sound.say_clearly("the weather is nice today");
+  desktop.release_shortcut();
+
+  EXPECT_TRUE(eventually([&] { return editor.text() == "Thank you very much. "; }))
+      << editor.text();
+  ASSERT_TRUE(
+      eventually([&] { return desktop.program.data_file("history.json").contains("Thank"); }));
+  const Json history = Json::parse(desktop.program.data_file("history.json"));
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0]["response_text"], "Thank you very much. ");
+}
+
 }  // namespace
 }  // namespace talvora

@@ -1,6 +1,6 @@
 #include "token_storage/token_storage.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "util/text.hpp"
 #include "util/time.hpp"
 

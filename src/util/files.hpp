@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/file_descriptor.hpp"
 #include "util/result.hpp"
 
 /// Errors are the system's descriptions, without the path.
@@ -33,6 +34,18 @@ Result<> write_file_atomically(const std::filesystem::path& path, std::string_vi
 /// Removes the temporary files that writes of `path` left behind when their process died. Those of
 /// writes still under way, in this process or another, stay.
 void remove_stale_temporaries(const std::filesystem::path& path);
+
+struct TemporaryFile {
+  FileDescriptor file;
+  std::filesystem::path name;
+};
+
+/// A new file for this user only (0600), named `prefix` and six characters, that stays locked for
+/// as long as it is open: the lock tells a live write from one whose process died.
+Result<TemporaryFile> create_temporary(const std::filesystem::path& prefix);
+
+/// Removes the files that `create_temporary(prefix)` made and no live write holds any more.
+void remove_dead_temporaries(const std::filesystem::path& prefix);
 
 /// Renames the file to "<name>.corrupt-<UTC time>" and answers that path.
 Result<std::filesystem::path> move_aside(const std::filesystem::path& path);

@@ -5,7 +5,7 @@
 #include <source_location>
 #include <string>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "util/json_record.hpp"
 
 namespace talvora::util {

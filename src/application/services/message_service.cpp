@@ -3,7 +3,7 @@
 #include "application/services/message_service/final_text.hpp"
 #include "application/services/recording_service.hpp"
 #include "domain/errors.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "ui_events/emitter.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "application/ports/recorder_panel_port.hpp"
 #include "application/services/recording_service/active_recording.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "ui_events/emitter.hpp"
 

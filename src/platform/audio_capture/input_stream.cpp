@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio_capture/alsa.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace talvora::audio_capture {
 namespace {

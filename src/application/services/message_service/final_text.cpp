@@ -3,7 +3,7 @@
 #include "application/ports/text_input_port.hpp"
 #include "application/services/recording_service.hpp"
 #include "history/history.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "ui_events/emitter.hpp"
 #include "util/unicode.hpp"

@@ -42,6 +42,12 @@ void RecordingSession::freeze_duration() {
   frozen_duration_secs = std::max<std::int64_t>(elapsed.count(), 1);
 }
 
+bool RecordingSession::settle_owed_final_text() {
+  if (owed_final_texts == 0) return false;
+  --owed_final_texts;
+  return true;
+}
+
 void RecordingSession::reset_to_idle() {
   state = session_state::Idle{};
   start_instant.reset();

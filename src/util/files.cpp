@@ -65,6 +65,14 @@ void remove_access_of_others(const fs::path& path, const struct stat& status) {
   }
 }
 
+/// The size of the regular file open as `descriptor`; anything else is refused.
+Result<std::uintmax_t> regular_file_size(int descriptor) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return fail(errno_text());
+  if (!S_ISREG(status.st_mode)) return fail("it is not a regular file");
+  return status.st_size;
+}
+
 // Makes a rename durable. Where the file system cannot, the content is still whole.
 void sync_directory(const fs::path& directory) {
   const FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -73,10 +81,20 @@ void sync_directory(const fs::path& directory) {
 
 }  // namespace
 
-Result<std::string> read_file(const fs::path& path) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+Result<std::string> read_file(const fs::path& path, std::size_t max_bytes) {
+  // Without O_NONBLOCK, opening a pipe waits for a writer.
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file) return fail(errno_text());
-  return file.read_to_end();
+  const auto size = regular_file_size(file.get());
+  if (!size) return fail(size.error());
+  const auto too_large = [&] { return fail("it is larger than {} bytes", max_bytes); };
+  if (*size > max_bytes) return too_large();
+  // It may have grown since: one byte more tells.
+  const std::size_t limit =
+      max_bytes < std::numeric_limits<std::size_t>::max() ? max_bytes + 1 : max_bytes;
+  auto text = file.read_to_end(limit);
+  if (text && text->size() > max_bytes) return too_large();
+  return text;
 }
 
 std::vector<std::filesystem::path> list_directory(const std::filesystem::path& directory) {

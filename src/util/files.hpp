@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +13,10 @@
 /// Errors are the system's descriptions, without the path.
 namespace talvora::util {
 
-Result<std::string> read_file(const std::filesystem::path& path);
+/// Reads a regular file of at most `max_bytes`. Anything else, such as a pipe that would wait for a
+/// writer or a device that never ends, is refused without waiting.
+Result<std::string> read_file(const std::filesystem::path& path,
+                              std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
 
 /// The entries in the order the system lists them; none when the directory cannot be read.
 std::vector<std::filesystem::path> list_directory(const std::filesystem::path& directory);

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "platform/shell/shell.hpp"
 #include "support/desktop.hpp"
 #include "support/http.hpp"
 #include "support/wait.hpp"
+#include "util/time.hpp"
 
 namespace talvora {
 namespace {
@@ -28,6 +30,31 @@ TEST(StartUp, WithoutAMicrophoneThePermissionGuideComesUp) {
 
   EXPECT_TRUE(page.shows(kPermissionGuide));
   EXPECT_FALSE(page.has("#email"));
+}
+
+TEST(StartUp, StoreFilesThatArePipesOrDevicesAreSetAsideAndTheProgramStarts) {
+  const test::XServer display;
+  const test::SessionBus bus;
+  const test::Program program;
+  const auto data = program.home / "data/talvora";
+  std::filesystem::create_directories(data / "logs");
+  const auto today = util::format_utc(std::chrono::system_clock::now(), "%F");
+  const std::string pipes[] = {"settings.json", "vocabulary.json", "power_mode_session.json",
+                               "logs/talvora.log." + today};
+  for (const auto& name : pipes) {
+    ASSERT_EQ(::mkfifo((data / name).c_str(), 0600), 0);
+  }
+  for (const auto* name : {"history.json", "power_modes.json", "token_metadata.json"}) {
+    std::filesystem::create_symlink("/dev/zero", data / name);
+  }
+
+  const auto process = program.launch();
+  EXPECT_TRUE(program.logs("get_auth_state"));
+  for (const auto* file : {"settings", "history", "vocabulary", "power modes", "metadata"}) {
+    EXPECT_TRUE(
+        program.logs(fmt::format("Failed to read {} file: it is not a regular file", file)));
+  }
+  EXPECT_TRUE(program.logs("Kept the unreadable session file as power_mode_session.json.corrupt-"));
 }
 
 /// The program, started as a user would, with `variable` naming a loopback port for WebKit's

@@ -43,7 +43,8 @@ std::string Program::log() const {
   std::string lines;
   std::error_code missing;
   for (const auto& file : std::filesystem::directory_iterator(home / kDataDir / "logs", missing)) {
-    lines += util::read_file(file).value();
+    // What the program set aside may be no file at all.
+    if (const auto text = util::read_file(file)) lines += *text;
   }
   return lines;
 }

@@ -48,4 +48,10 @@ Task<> fail_dictation_on_lost_link(App app, Shared<ports::RecorderPanelPort> pan
 /// the session's lock, so the panel cannot be the next dictation's already.
 void close_session(const App& app, ports::RecorderPanelPort& panel, RecordingSession& session);
 
+/// Takes the recording out of a recording session as a stop does, fixes its length and announces
+/// the session as stopping. The caller holds the session's lock, and then finishes the recording.
+std::shared_ptr<ActiveRecording> take_recording(const App& app, RecordingSession& session);
+/// Closes the microphone and sends what it captured, then "stop_recording".
+Task<> finish_recording(std::shared_ptr<ActiveRecording> recording);
+
 }  // namespace talvora::recording_service

@@ -174,6 +174,21 @@ TEST_F(MessageService, AFinalTextDuringTheRecordingEndsItAsTheReleaseWould) {
   EXPECT_EQ(clock.pending(10s), 0u);
 }
 
+TEST_F(MessageService, ANewLinkOwesNoAnswerToTheStopsOfTheOneBefore) {
+  record();
+  stop();
+  speech.run(R"([{"drop": true}])");
+  await_session("error: 录音连接已中断");
+  clock.fire(1500ms);
+  await_session("idle");
+  ASSERT_TRUE(test::eventually([&] { return speech.connections().size() == 2; }));
+
+  record();
+  server_sends(R"([{"ai_complete": "All of it. "}])");
+  await_session("idle");
+  EXPECT_THAT(inserted(), ElementsAre("All of it. "));
+}
+
 TEST_F(MessageService, ADictationThatBeginsDuringASlowInsertionIsLeftAlone) {
   record();
   stop();

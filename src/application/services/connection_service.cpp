@@ -195,11 +195,19 @@ class Attempt {
     const auto slot = co_await state_.websocket_client->lock();
     runtime::spawn(reconnect_when_lost(state_, app_, client, client->link_ended(), opening_));
     *slot = std::move(client);
+    co_await forget_owed_final_texts();
     message_service::spawn_message_handler(
         app_, message_service::MessageHandlerContext::from(state_), std::move(*receiver));
     co_await announce<Connected>();
     state_.heartbeat->spawn_connection_watchdog(state_, app_);
     co_return connected;
+  }
+
+  /// No answer can come any more to the stops sent on an earlier connection. Only now: the handler
+  /// of an earlier one may end after this one has stopped a dictation of its own.
+  Task<> forget_owed_final_texts() {
+    const auto session = co_await state_.recording_session->lock();
+    session->owed_final_texts = 0;
   }
 
   Task<Failure> give_up(std::string error) {

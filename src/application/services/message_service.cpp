@@ -70,14 +70,7 @@ Task<bool> mark_disconnected(const MessageHandlerContext& context) {
   co_return true;
 }
 
-/// No answer can come any more for what the connection owes.
-Task<> forget_owed_final_texts(const MessageHandlerContext& context) {
-  const auto session = co_await context.recording_session->lock();
-  session->owed_final_texts = 0;
-}
-
 Task<> end_connection(const App& app, const MessageHandlerContext& context) {
-  co_await forget_owed_final_texts(context);
   const bool lost = co_await mark_disconnected(context);
   log::info("Message handler ended - connection lost");
   if (!lost) co_return;

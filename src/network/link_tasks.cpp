@@ -1,6 +1,6 @@
 #include "network/link_tasks.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/clock.hpp"
 
 namespace talvora::network {

@@ -93,6 +93,13 @@ TEST_F(MessageService, AServerErrorFailsTheRecordingAndItsTranscriptIsForgotten)
 }
 
 TEST_F(MessageService, ALateFinalTextLeavesTheRunningDictationAlone) {
+  // A dictation that stopped waiting for its text, which the server still owes.
+  record();
+  stop();
+  clock.fire(10s);
+  await_session("idle");
+  backend.shell->clear_events();
+
   record();
   server_sends(R"([{"transcript": "new"}, {"ai_complete": "Late."}])");
   EXPECT_TRUE(test::eventually([&] { return inserted() == std::vector<std::string>{"Late."}; }));
@@ -110,6 +117,10 @@ TEST_F(MessageService, ALateFinalTextLeavesTheRunningDictationAlone) {
 }
 
 TEST_F(MessageService, TextsWaitInOrderForTheShortcutToBeReleased) {
+  record();
+  stop();
+  clock.fire(10s);
+  await_session("idle");
   *backend.state.shortcut_pressed = true;
   record();
   server_sends(R"([{"ai_complete": "Late."}, {"transcript": "live"}])");
@@ -124,6 +135,39 @@ TEST_F(MessageService, TextsWaitInOrderForTheShortcutToBeReleased) {
   clock.fire(20ms);
   await_session("idle");
   EXPECT_THAT(inserted(), ElementsAre("Late.", "New."));
+}
+
+TEST_F(MessageService, AFinalTextDuringTheRecordingEndsItAsTheReleaseWould) {
+  // An error answers a stop as well, so nothing is owed any more.
+  record();
+  stop();
+  server_sends(R"([{"error": "nothing heard"}])");
+  clock.fire(10s);
+  await_session("idle");
+  backend.shell->clear_events();
+
+  *backend.state.shortcut_pressed = true;
+  record();
+  clock.advance(3s);
+  // The server has heard the longest dictation that it takes.
+  speech.run(R"([{"transcript": "all of it"}, {"ai_complete": "All of it. "}])");
+  speech.wait_for("stop_recording", 2);
+  await_session("stopping");
+  EXPECT_FALSE(microphone_open());
+  EXPECT_THAT(inserted(), IsEmpty()) << "the held shortcut would swallow it";
+
+  *backend.state.shortcut_pressed = false;
+  clock.fire(20ms);
+  await_session("idle");
+  EXPECT_THAT(inserted(), ElementsAre("All of it. "));
+  EXPECT_THAT(history(), ElementsAre("all of it|All of it. |3"));
+  EXPECT_FALSE(panel_visible());
+
+  // The release that follows has nothing to stop and waits for no second text.
+  stop();
+  EXPECT_EQ(session(), "idle");
+  EXPECT_THAT(announced(), ElementsAre("recording", "stopping", "idle", "idle"));
+  EXPECT_EQ(clock.pending(10s), 0u);
 }
 
 TEST_F(MessageService, ADictationThatBeginsDuringASlowInsertionIsLeftAlone) {

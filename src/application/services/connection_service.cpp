@@ -1,12 +1,12 @@
 #include "application/services/connection_service.hpp"
 
 #include "api_client/api_client.hpp"
+#include "application/ports/heartbeat_port.hpp"
 #include "application/services/auth_service.hpp"
 #include "application/services/message_service.hpp"
 #include "domain/errors.hpp"
-#include "infra/network/heartbeat.hpp"
 #include "network/websocket_client.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/clock.hpp"
 #include "runtime/runtime.hpp"
 #include "settings/settings.hpp"
@@ -144,8 +144,7 @@ class Attempt {
     message_service::spawn_message_handler(
         app_, message_service::MessageHandlerContext::from(state_), std::move(*receiver));
     co_await announce<Connected>();
-    heartbeat::spawn_connection_watchdog(state_.websocket_client, state_.connection_state,
-                                         state_.heartbeat_running, app_);
+    state_.heartbeat->spawn_connection_watchdog(state_, app_);
     co_return connected;
   }
 

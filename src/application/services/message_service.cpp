@@ -3,7 +3,7 @@
 #include "application/services/message_service/final_text.hpp"
 #include "application/services/recording_service.hpp"
 #include "domain/errors.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "ui_events/emitter.hpp"
 
@@ -15,10 +15,17 @@ Task<> fail_session(const App& app, const MessageHandlerContext& context, std::s
       app, context.recorder_panel, context.recording_session, std::move(message));
 }
 
+/// An error answers a stop too, in place of its final text.
+Task<> settle_owed_final_text(const MessageHandlerContext& context) {
+  const auto session = co_await context.recording_session->lock();
+  session->settle_owed_final_text();
+}
+
 Task<> handle_json(const App& app, const MessageHandlerContext& context,
                    const protocol::JsonMessage& message) {
   log::info("Received JSON message: type={}", message.type);
   if (message.type == "error") {
+    co_await settle_owed_final_text(context);
     const auto reason = json::string_member(message.data, "message").value_or("Unknown error");
     co_await fail_session(app, context, errors::sanitize_error_message(reason));
     co_return;
@@ -48,7 +55,14 @@ Task<bool> mark_disconnected(const MessageHandlerContext& context) {
   co_return true;
 }
 
+/// No answer can come any more for what the connection owes.
+Task<> forget_owed_final_texts(const MessageHandlerContext& context) {
+  const auto session = co_await context.recording_session->lock();
+  session->owed_final_texts = 0;
+}
+
 Task<> end_connection(const App& app, const MessageHandlerContext& context) {
+  co_await forget_owed_final_texts(context);
   const bool lost = co_await mark_disconnected(context);
   log::info("Message handler ended - connection lost");
   if (!lost) co_return;

@@ -2,7 +2,7 @@
 
 #include "application/ports/recorder_panel_port.hpp"
 #include "application/services/recording_service/active_recording.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "ui_events/emitter.hpp"
 
@@ -114,12 +114,16 @@ Task<> stop_recording_internal(const AppState& state, const App& app) {
   if (session->is<session_state::Starting>()) session->stop_requested = true;
   if (!session->is<session_state::Recording>()) co_return;
   const Dictation dictation{app, state.recorder_panel, state.recording_session, session->dictation};
-  const auto recording = std::move(session->recording);
-  session->freeze_duration();
-  move_to(session_state::Stopping{}, *session, app);
+  const auto recording = take_recording(app, *session);
+  // Before the stop goes out, since its answer can come at once.
+  ++session->owed_final_texts;
   session.unlock();
 
-  co_await recording->finish();
+  const bool stop_sent = co_await recording->finish();
+  if (!stop_sent) {
+    const auto unsent = co_await state.recording_session->lock();
+    unsent->settle_owed_final_text();
+  }
 
   // A quick final text may have completed the session already.
   const auto stopped = co_await state.recording_session->lock();
@@ -146,6 +150,17 @@ void close_session(const App& app, ports::RecorderPanelPort& panel, RecordingSes
   session.reset_to_idle();
   emitter::emit_recording_state_changed(app, session.state);
   panel.hide(app);
+}
+
+std::shared_ptr<ActiveRecording> take_recording(const App& app, RecordingSession& session) {
+  auto recording = std::move(session.recording);
+  session.freeze_duration();
+  move_to(session_state::Stopping{}, session, app);
+  return recording;
+}
+
+Task<> finish_recording(std::shared_ptr<ActiveRecording> recording) {
+  co_await recording->finish();
 }
 
 }  // namespace talvora::recording_service

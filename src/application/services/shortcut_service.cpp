@@ -4,7 +4,7 @@
 #include "application/ports/text_input_port.hpp"
 #include "application/services/connection_service.hpp"
 #include "application/services/recording_service.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "token_storage/token_storage.hpp"
 #include "ui_events/emitter.hpp"

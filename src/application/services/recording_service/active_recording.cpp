@@ -80,7 +80,7 @@ Task<Result<>> ActiveRecording::start_streaming() {
   co_return Result<>();
 }
 
-Task<> ActiveRecording::finish() {
+Task<bool> ActiveRecording::finish() {
   co_await close_microphone();
   co_await forwarding_.ended.wait_for(kLastAudioLimit);
   *forwarding_.cancelled = true;
@@ -89,6 +89,7 @@ Task<> ActiveRecording::finish() {
   // Not awaited, but in line behind the audio and ahead of the next recording's start.
   if (client) runtime::spawn_here(send_stop(client));
   turn_.unlock();
+  co_return client != nullptr;
 }
 
 Task<> ActiveRecording::abort() {

@@ -1,4 +1,4 @@
-#include "application/state/recording_session.hpp"
+#include "state/recording_session.hpp"
 
 #include <gmock/gmock.h>
 

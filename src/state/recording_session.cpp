@@ -1,4 +1,4 @@
-#include "application/state/recording_session.hpp"
+#include "state/recording_session.hpp"
 
 #include <algorithm>
 
@@ -25,6 +25,12 @@ void RecordingSession::freeze_duration() {
   if (frozen_duration_secs || !start_instant) return;
   const auto elapsed = std::chrono::floor<std::chrono::seconds>(runtime::now() - *start_instant);
   frozen_duration_secs = std::max<std::int64_t>(elapsed.count(), 1);
+}
+
+bool RecordingSession::settle_owed_final_text() {
+  if (owed_final_texts == 0) return false;
+  --owed_final_texts;
+  return true;
 }
 
 void RecordingSession::reset_to_idle() {

@@ -2,7 +2,7 @@
 
 #include "application/services/shortcut_service.hpp"
 #include "platform/global_shortcut/global_shortcut.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "settings/settings.hpp"
 #include "shortcut_binding/shortcut_binding.hpp"

@@ -2,8 +2,8 @@
 
 #include "application/services/settings_service.hpp"
 #include "audio/input_devices.hpp"
-#include "bootstrap/windows.hpp"
-#include "platform/log/log.hpp"
+#include "windows/windows.hpp"
+#include "log/log.hpp"
 #include "platform/tray/tray.hpp"
 #include "settings/settings.hpp"
 #include "token_storage/token_storage.hpp"

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace talvora::shell {
 namespace {

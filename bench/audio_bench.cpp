@@ -7,7 +7,7 @@
 #include "audio/conversion.hpp"
 #include "audio/input_devices.hpp"
 #include "audio/recorder.hpp"
-#include "infra/audio/pipeline.hpp"
+#include "audio/pipeline.hpp"
 #include "latencies.hpp"
 #include "network/websocket_client.hpp"
 #include "settings/app_settings.hpp"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "util/files.hpp"
 #include "util/unicode.hpp"
 

@@ -1,7 +1,7 @@
 #include "api_client/api_client.hpp"
 
 #include "api_client/operation.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "util/server_url.hpp"
 #include "util/text.hpp"
 

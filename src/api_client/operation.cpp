@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "util/json.hpp"
 #include "util/text.hpp"
 

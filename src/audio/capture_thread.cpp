@@ -3,7 +3,7 @@
 #include "audio/chunk_encoder.hpp"
 #include "audio/conversion.hpp"
 #include "platform/audio_capture/device.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace talvora::audio {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "audio/conversion.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace talvora::audio {
 namespace {

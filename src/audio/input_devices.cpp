@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio_capture/device.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "util/unicode.hpp"
 
 namespace talvora::recorder {

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "audio/capture_thread.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace talvora::audio {
 namespace {

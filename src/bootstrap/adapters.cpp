@@ -2,7 +2,7 @@
 
 #include "bootstrap/shortcuts.hpp"
 #include "bootstrap/tray.hpp"
-#include "bootstrap/windows.hpp"
+#include "windows/windows.hpp"
 
 namespace talvora::adapters {
 namespace {

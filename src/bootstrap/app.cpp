@@ -12,7 +12,7 @@
 #include "bootstrap/security.hpp"
 #include "bootstrap/shortcuts.hpp"
 #include "bootstrap/tray.hpp"
-#include "bootstrap/windows.hpp"
+#include "windows/windows.hpp"
 #include "config/config.hpp"
 #include "platform/log/file_logger.hpp"
 #include "platform/shell/shell.hpp"
@@ -95,7 +95,8 @@ shell::Context create_context_on_large_stack() {
 void run(std::span<char* const> arguments) {
   // A peer or a tool that has gone is an error of that one write, not the end of the program.
   std::signal(SIGPIPE, SIG_IGN);
-  shell::prepare_environment();
+  const bool automation = std::ranges::find(arguments, shell::kAutomationFlag) != arguments.end();
+  shell::prepare_environment(automation);
   // What this process and WebKit's processes create is the user's alone, and so is what an
   // earlier run left with wider permissions.
   ::umask(077);
@@ -104,7 +105,6 @@ void run(std::span<char* const> arguments) {
   if (auto logging = log::install_file_logger(build_app_data_dir() / "logs"); !logging) {
     util::exit_fatally(logging.error());
   }
-  const bool automation = std::ranges::find(arguments, shell::kAutomationFlag) != arguments.end();
   auto builder = create_builder(automation);
   shell::run(std::move(builder), create_context_on_large_stack());
 }

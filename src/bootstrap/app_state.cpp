@@ -5,8 +5,9 @@
 #include "audio/recorder_config.hpp"
 #include "bootstrap/adapters.hpp"
 #include "history/history.hpp"
+#include "infra/network/heartbeat.hpp"
 #include "infra/text_input/provider.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "power_mode/power_mode.hpp"
 #include "power_mode_watcher/power_mode_watcher.hpp"
 #include "settings/settings.hpp"
@@ -60,6 +61,7 @@ AppState build_app_state(const BootstrapDeps& deps) {
       .recorder_panel = adapters::recorder_panel(),
       .tray_menu = adapters::tray_menu(),
       .shortcut_binder = adapters::shortcut_binder(),
+      .heartbeat = heartbeat::create_heartbeat_port(),
       .recording_active = Fresh(),
       .api_client = deps.api_client,
       .token_storage = deps.token_storage,

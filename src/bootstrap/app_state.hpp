@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "application/state/app_state.hpp"
+#include "state/app_state.hpp"
 
 namespace talvora::app {
 

@@ -13,7 +13,7 @@
 #include "commands/settings.hpp"
 #include "commands/user.hpp"
 #include "commands/vocabulary.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 
 namespace talvora::invoke {

@@ -1,6 +1,6 @@
 #include "bootstrap/security.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "token_storage/token_storage.hpp"
 #include "ui_events/emitter.hpp"

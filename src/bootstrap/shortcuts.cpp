@@ -3,7 +3,7 @@
 #include "application/services/shortcut_service.hpp"
 #include "bootstrap/weak_app.hpp"
 #include "platform/global_shortcut/global_shortcut.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "settings/settings.hpp"
 #include "shortcut_binding/shortcut_binding.hpp"

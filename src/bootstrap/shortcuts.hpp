@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "application/state/app_state.hpp"
+#include "state/app_state.hpp"
 #include "platform/shell/app_handle.hpp"
 #include "runtime/task.hpp"
 #include "util/result.hpp"

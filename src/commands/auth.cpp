@@ -4,7 +4,7 @@
 
 #include "api_client/api_client.hpp"
 #include "application/services/auth_service.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "token_storage/token_storage.hpp"
 #include "util/text.hpp"

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "application/state/app_state.hpp"
+#include "state/app_state.hpp"
 #include "platform/shell/app_handle.hpp"
 #include "platform/shell/arguments.hpp"
 #include "platform/shell/invoke.hpp"

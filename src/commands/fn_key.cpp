@@ -1,6 +1,6 @@
 #include "commands/fn_key.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 // Keyboards handle their Fn key themselves; the system never sees it.
 namespace talvora::commands::fn_key {

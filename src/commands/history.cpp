@@ -17,11 +17,13 @@ UsageMetrics get_history_metrics(const AppState& state) {
   return state.history->get_usage_metrics();
 }
 
-HistoryEntry add_history_entry(const AppState& state, const App& app, std::string transcript,
-                               std::string response_text, std::string app_name,
-                               std::optional<std::uint64_t> duration_seconds) {
+Result<HistoryEntry> add_history_entry(const AppState& state, const App& app,
+                                       std::string transcript, std::string response_text,
+                                       std::string app_name,
+                                       std::optional<std::uint64_t> duration_seconds) {
   auto entry = state.history->add_entry(std::move(transcript), std::move(response_text),
                                         std::move(app_name), duration_seconds);
+  if (!entry) return fail("保存历史记录失败");
   emitter::emit_history_updated(app);
   return entry;
 }

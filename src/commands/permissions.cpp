@@ -1,6 +1,6 @@
 #include "commands/permissions.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 // This desktop asks for no permissions, so the page's permission guide finds all of them granted.
 namespace talvora::commands::permissions {

@@ -4,7 +4,7 @@
 
 #include "application/ports/text_input_port.hpp"
 #include "application/services/recording_service.hpp"
-#include "bootstrap/windows.hpp"
+#include "windows/windows.hpp"
 #include "runtime/runtime.hpp"
 #include "ui_events/state.hpp"
 

@@ -1,12 +1,17 @@
 #include "history/history.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "util/time.hpp"
 #include "util/uuid.hpp"
 
 namespace talvora::history {
 namespace {
+
+/// A thousand entries of a few kilobytes each, many times over: nothing that a dictation gives
+/// comes near it.
+constexpr std::size_t kMaxFileBytes = 64 << 20;
 
 std::string written_form(const HistoryEntry& entry) {
   return json::pretty_element(json::encode(entry));
@@ -15,7 +20,7 @@ std::string written_form(const HistoryEntry& entry) {
 }  // namespace
 
 HistoryStorage::HistoryStorage(const std::filesystem::path& data_dir)
-    : file_(data_dir / "history.json", "history") {
+    : file_(data_dir / "history.json", "history", kMaxFileBytes) {
   if (auto loaded = file_.load<std::vector<HistoryEntry>>()) {
     log::info("Loaded {} history entries", loaded->size());
     const auto entries = entries_.write();
@@ -36,9 +41,9 @@ UsageMetrics HistoryStorage::get_usage_metrics() const {
   return measure_usage(entries_.read()->entries);
 }
 
-HistoryEntry HistoryStorage::add_entry(std::string transcript, std::string response_text,
-                                       std::string app_name,
-                                       std::optional<std::uint64_t> duration_seconds) {
+Result<HistoryEntry> HistoryStorage::add_entry(std::string transcript, std::string response_text,
+                                               std::string app_name,
+                                               std::optional<std::uint64_t> duration_seconds) {
   HistoryEntry entry{
       .id = util::new_uuid(),
       .transcript = std::move(transcript),
@@ -51,12 +56,23 @@ HistoryEntry HistoryStorage::add_entry(std::string transcript, std::string respo
   const auto entries = entries_.write();
   entries->entries.insert(entries->entries.begin(), entry);
   entries->written.insert(entries->written.begin(), std::move(written));
+  Entries dropped;
   if (entries->entries.size() > kMaxEntries) {
+    dropped.entries.assign(std::make_move_iterator(entries->entries.begin() + kMaxEntries),
+                           std::make_move_iterator(entries->entries.end()));
+    dropped.written.assign(std::make_move_iterator(entries->written.begin() + kMaxEntries),
+                           std::make_move_iterator(entries->written.end()));
     entries->entries.resize(kMaxEntries);
     entries->written.resize(kMaxEntries);
   }
-  save(*entries);
-  return entry;
+  if (save(*entries)) return entry;
+
+  // Otherwise the entry would vanish at the next start, after it had been shown.
+  entries->entries.erase(entries->entries.begin());
+  entries->written.erase(entries->written.begin());
+  std::ranges::move(dropped.entries, std::back_inserter(entries->entries));
+  std::ranges::move(dropped.written, std::back_inserter(entries->written));
+  return fail("the history file could not be written");
 }
 
 bool HistoryStorage::delete_entry(std::string_view id) {

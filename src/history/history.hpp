@@ -10,7 +10,8 @@
 
 namespace talvora::history {
 
-/// The finished dictations, newest first, and their file. A failure to write is only logged.
+/// The finished dictations, newest first, and their file. A failure to write is logged; an addition
+/// or a clearing that the file did not take is also answered, and memory keeps what the file holds.
 class HistoryStorage {
  public:
   /// Adding an entry drops those beyond this number; a longer file is still loaded whole.
@@ -22,8 +23,10 @@ class HistoryStorage {
   std::vector<HistoryEntry> get_recent(std::size_t limit) const;
   UsageMetrics get_usage_metrics() const;
 
-  HistoryEntry add_entry(std::string transcript, std::string response_text, std::string app_name,
-                         std::optional<std::uint64_t> duration_seconds);
+  /// Fails when the file could not be rewritten; the entry is then not kept.
+  Result<HistoryEntry> add_entry(std::string transcript, std::string response_text,
+                                 std::string app_name,
+                                 std::optional<std::uint64_t> duration_seconds);
   /// Whether any entry had that id.
   bool delete_entry(std::string_view id);
   /// False when the file could not be rewritten; the entries then stay.

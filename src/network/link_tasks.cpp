@@ -1,6 +1,6 @@
 #include "network/link_tasks.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/clock.hpp"
 
 namespace talvora::network {
@@ -68,6 +68,7 @@ Task<> run_reader(WebSocket socket, IncomingQueue::Sender incoming, std::shared_
   }
   link->stop_writer();
   link->connected = false;
+  link->ended.set();
 }
 
 Task<> run_keepalive(WebSocket socket, std::shared_ptr<Link> link) {

@@ -9,6 +9,7 @@
 #include "protocol/server_message.hpp"
 #include "runtime/bounded_queue.hpp"
 #include "runtime/mutex.hpp"
+#include "runtime/oneshot.hpp"
 
 /// The tasks that serve an open WebSocket. When the reader or the writer ends, so does the other.
 namespace talvora::network {
@@ -27,6 +28,8 @@ struct Link {
   std::atomic<std::uint64_t> messages_read = 0;
   /// The reader waits for room in the incoming queue, so it reads nothing, pongs included.
   std::atomic<bool> delivering = false;
+  /// Set once the reader has ended and `connected` is false, however the link ended.
+  runtime::Oneshot<> ended;
 
   void stop_writer() { outgoing_tx.lock()->reset(); }
 };

@@ -5,7 +5,7 @@
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/strand.hpp>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace talvora::network {
 namespace {

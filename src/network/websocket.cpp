@@ -5,7 +5,7 @@
 #include <boost/beast/websocket/stream.hpp>
 
 #include "network/transport.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/mutex.hpp"
 
 namespace talvora::network {

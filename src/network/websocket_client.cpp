@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/oneshot.hpp"
 #include "runtime/runtime.hpp"
 #include "util/time.hpp"

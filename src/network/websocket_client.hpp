@@ -36,6 +36,8 @@ class WebSocketClient {
 
   Task<Result<>> connect();
   bool connected() const { return link_->connected; }
+  /// Set once a link that was up is down. It does not keep the client alive.
+  runtime::Oneshot<> link_ended() const { return link_->ended; }
   /// Asks the link to close and does not wait for it. Messages still queued are dropped.
   Task<> disconnect();
 

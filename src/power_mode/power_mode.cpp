@@ -10,6 +10,11 @@ namespace {
 
 using Configs = PowerModeStorage::Configs;
 
+/// Room for thousands of Spaces with their vocabularies.
+constexpr std::size_t kMaxConfigsBytes = 16 << 20;
+/// One Space's id and a copy of the settings.
+constexpr std::size_t kMaxSessionBytes = 1 << 20;
+
 /// The first Space with that id, or null.
 auto* find(auto& configs, std::string_view id) {
   const auto found = std::ranges::find(configs, id, &PowerModeConfig::id);
@@ -29,7 +34,7 @@ Result<> require_unique_name(const Configs& configs, const PowerModeConfig& conf
 }  // namespace
 
 PowerModeStorage::PowerModeStorage(const std::filesystem::path& data_dir)
-    : config_file_(data_dir / "power_modes.json", "power modes"),
+    : config_file_(data_dir / "power_modes.json", "power modes", kMaxConfigsBytes),
       session_path_(data_dir / "power_mode_session.json") {
   util::remove_stale_temporaries(session_path_);
   if (auto loaded = config_file_.load<Configs>()) {
@@ -161,7 +166,7 @@ void PowerModeStorage::clear_abandoned_session(
   std::error_code ignored;
   if (!std::filesystem::exists(session_path_, ignored)) return;
   log::info("Found abandoned power mode session, clearing...");
-  util::StoreFile file(session_path_, "session");
+  util::StoreFile file(session_path_, "session", kMaxSessionBytes);
   const auto session = file.load<PowerModeSession>();
   if (!session) {
     // It holds the user's own settings, which someone may still want to restore by hand.

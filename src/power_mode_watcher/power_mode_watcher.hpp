@@ -4,7 +4,7 @@
 #include <span>
 
 #include "active_window/active_window.hpp"
-#include "application/state/app_state.hpp"
+#include "state/app_state.hpp"
 #include "platform/shell/app_handle.hpp"
 #include "power_mode/power_mode_config.hpp"
 

@@ -9,7 +9,7 @@
 #include <boost/asio/post.hpp>
 #include <thread>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace talvora::runtime {
 namespace {

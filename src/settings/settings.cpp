@@ -3,9 +3,15 @@
 #include "settings/validation.hpp"
 
 namespace talvora::settings {
+namespace {
+
+/// Thirteen settings take a few hundred bytes.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+}  // namespace
 
 SettingsStorage::SettingsStorage(const std::filesystem::path& data_dir)
-    : file_(data_dir / "settings.json", "settings", "[Settings] ") {
+    : file_(data_dir / "settings.json", "settings", kMaxFileBytes, "[Settings] ") {
   if (auto loaded = file_.load<AppSettings>()) {
     *settings_.write() = std::move(*loaded);
     log::info("Loaded settings");

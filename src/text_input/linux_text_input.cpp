@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/focused_window/focused_window.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/process/process.hpp"
 #include "runtime/runtime.hpp"
 #include "text_input/control_characters.hpp"
@@ -99,10 +99,8 @@ bool LinuxTextInput::insert_text(std::string_view raw_text) {
   const std::string text = remove_control_characters(raw_text);
   if (text.empty()) return true;
   check_tools();
-  if (text.size() > kMaxTypedBytes && !focus_is_terminal() && copy_to_clipboard(text) &&
-      send_ctrl_v()) {
-    return true;
-  }
+  if (focus_is_terminal()) return insert_via_typing(on_one_line(text));
+  if (text.size() > kMaxTypedBytes && copy_to_clipboard(text) && send_ctrl_v()) return true;
   return insert_via_typing(text);
 }
 

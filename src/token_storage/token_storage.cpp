@@ -1,11 +1,14 @@
 #include "token_storage/token_storage.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "util/text.hpp"
 #include "util/time.hpp"
 
 namespace talvora::token_storage {
 namespace {
+
+/// An e-mail address and a time.
+constexpr std::size_t kMaxMetadataBytes = 1 << 20;
 
 constexpr std::int64_t kLifetimeSeconds = 30 * 24 * 60 * 60;
 constexpr std::int64_t kExpiryMarginSeconds = 60;
@@ -24,7 +27,7 @@ struct TokenMetadata {
 }  // namespace
 
 TokenStorage::TokenStorage(const std::filesystem::path& data_dir)
-    : metadata_file_(data_dir / "token_metadata.json", "metadata"),
+    : metadata_file_(data_dir / "token_metadata.json", "metadata", kMaxMetadataBytes),
       keyring_entry_("com.talvora.desktop", "user_tokens") {
   // One read is also the probe: a locked keyring then prompts, and delays the start, only once.
   const auto secret = keyring_entry_.get_secret();

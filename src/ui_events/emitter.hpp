@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
-#include "application/state/connection_state.hpp"
-#include "application/state/recording_session.hpp"
+#include "state/connection_state.hpp"
+#include "state/recording_session.hpp"
 #include "platform/shell/app_handle.hpp"
 
 namespace talvora {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "application/state/connection_state.hpp"
-#include "application/state/recording_session.hpp"
+#include "state/connection_state.hpp"
+#include "state/recording_session.hpp"
 #include "util/json_record.hpp"
 
 /// The two states as the page knows them. As a command's reply a payload leaves absent members

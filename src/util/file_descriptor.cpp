@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -22,15 +23,17 @@ Result<> FileDescriptor::write_all(std::string_view bytes) const {
   return {};
 }
 
-Result<std::string> FileDescriptor::read_to_end() const {
+Result<std::string> FileDescriptor::read_to_end(std::size_t limit) const {
   std::string bytes;
   char buffer[16384];
-  for (;;) {
-    const auto count = TEMP_FAILURE_RETRY(::read(fd_, buffer, sizeof buffer));
+  while (bytes.size() < limit) {
+    const auto count =
+        TEMP_FAILURE_RETRY(::read(fd_, buffer, std::min(sizeof buffer, limit - bytes.size())));
     if (count < 0) return fail(errno_text());
-    if (count == 0) return bytes;
+    if (count == 0) break;
     bytes.append(buffer, count);
   }
+  return bytes;
 }
 
 }  // namespace talvora::util

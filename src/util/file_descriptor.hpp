@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,7 +28,8 @@ class FileDescriptor {
   int get() const { return fd_; }
 
   Result<> write_all(std::string_view bytes) const;
-  Result<std::string> read_to_end() const;
+  /// Reads until the end, or until `limit` bytes have come.
+  Result<std::string> read_to_end(std::size_t limit) const;
 
  private:
   int fd_ = -1;

@@ -46,22 +46,6 @@ fs::path write_target(const fs::path& path) {
   return unresolved ? path : target;
 }
 
-/// A new temporary file beside `target`, locked for as long as it is open: the lock tells a live
-/// write from one whose process died.
-Result<FileDescriptor> create_temporary(const fs::path& target, std::string& name) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    name = target.string() + ".tmp-XXXXXX";
-    FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
-    if (!file) return fail(errno_text());
-    // Where the file system has no locks, no cleaner can take the file for stale either.
-    while (::flock(file.get(), LOCK_EX) != 0 && errno == EINTR) {
-    }
-    // A cleaner may have taken it for stale between its creation and the lock.
-    if (still_named(file, name)) return file;
-  }
-  return fail("the temporary file kept disappearing");
-}
-
 /// Only a regular file of this user that no live writer holds, and only while the lock is held: a
 /// writer that has just created it finds it gone once it has its lock, and makes another.
 void remove_if_stale(const fs::path& name) {
@@ -81,6 +65,14 @@ void remove_access_of_others(const fs::path& path, const struct stat& status) {
   }
 }
 
+/// The size of the regular file open as `descriptor`; anything else is refused.
+Result<std::uintmax_t> regular_file_size(int descriptor) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return fail(errno_text());
+  if (!S_ISREG(status.st_mode)) return fail("it is not a regular file");
+  return status.st_size;
+}
+
 // Makes a rename durable. Where the file system cannot, the content is still whole.
 void sync_directory(const fs::path& directory) {
   const FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -89,10 +81,20 @@ void sync_directory(const fs::path& directory) {
 
 }  // namespace
 
-Result<std::string> read_file(const fs::path& path) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+Result<std::string> read_file(const fs::path& path, std::size_t max_bytes) {
+  // Without O_NONBLOCK, opening a pipe waits for a writer.
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file) return fail(errno_text());
-  return file.read_to_end();
+  const auto size = regular_file_size(file.get());
+  if (!size) return fail(size.error());
+  const auto too_large = [&] { return fail("it is larger than {} bytes", max_bytes); };
+  if (*size > max_bytes) return too_large();
+  // It may have grown since: one byte more tells.
+  const std::size_t limit =
+      max_bytes < std::numeric_limits<std::size_t>::max() ? max_bytes + 1 : max_bytes;
+  auto text = file.read_to_end(limit);
+  if (text && text->size() > max_bytes) return too_large();
+  return text;
 }
 
 std::vector<std::filesystem::path> list_directory(const std::filesystem::path& directory) {
@@ -132,26 +134,42 @@ void restrict_to_owner(const fs::path& root) {
 
 Result<> write_file_atomically(const fs::path& path, std::string_view content) {
   const fs::path target = write_target(path);
-  std::string temporary;
-  const auto file = create_temporary(target, temporary);
-  if (!file) return fail(file.error());
-  auto replaced = fill_and_rename(*file, content, temporary, target);
+  const auto temporary = create_temporary(target.string() + ".tmp-");
+  if (!temporary) return fail(temporary.error());
+  auto replaced = fill_and_rename(temporary->file, content, temporary->name, target);
   if (replaced) {
     sync_directory(target.parent_path());
   } else {
-    ::unlink(temporary.c_str());
+    ::unlink(temporary->name.c_str());
   }
   return replaced;
 }
 
 void remove_stale_temporaries(const fs::path& path) {
-  // The name that mkostemp makes of "<name>.tmp-XXXXXX", and nothing else.
-  static const std::regex kSuffix(R"(\.tmp-[A-Za-z0-9]{6})");
-  const fs::path target = write_target(path);
-  const std::string prefix = target.filename().string();
-  for (const auto& entry : list_directory(target.parent_path())) {
+  remove_dead_temporaries(write_target(path).string() + ".tmp-");
+}
+
+Result<TemporaryFile> create_temporary(const fs::path& prefix) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::string name = prefix.string() + "XXXXXX";
+    FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
+    if (!file) return fail(errno_text());
+    // Where the file system has no locks, no cleaner can take the file for stale either.
+    while (::flock(file.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+    // A cleaner may have taken it for stale between its creation and the lock.
+    if (still_named(file, name)) return TemporaryFile{std::move(file), std::move(name)};
+  }
+  return fail("the temporary file kept disappearing");
+}
+
+void remove_dead_temporaries(const fs::path& prefix) {
+  // The six characters that mkostemp puts in place of "XXXXXX", and nothing else.
+  static const std::regex kSuffix("[A-Za-z0-9]{6}");
+  const std::string start = prefix.filename().string();
+  for (const auto& entry : list_directory(prefix.parent_path())) {
     const std::string name = entry.filename().string();
-    if (name.starts_with(prefix) && std::regex_match(name.substr(prefix.size()), kSuffix)) {
+    if (name.starts_with(start) && std::regex_match(name.substr(start.size()), kSuffix)) {
       remove_if_stale(entry);
     }
   }

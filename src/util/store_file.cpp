@@ -13,10 +13,11 @@ bool is_present(const std::filesystem::path& path) {
 
 }  // namespace
 
-StoreFile::StoreFile(std::filesystem::path path, std::string noun, std::string write_tag,
-                     std::source_location owner)
+StoreFile::StoreFile(std::filesystem::path path, std::string noun, std::size_t max_bytes,
+                     std::string write_tag, std::source_location owner)
     : path_(std::move(path)),
       noun_(std::move(noun)),
+      max_bytes_(max_bytes),
       write_tag_(std::move(write_tag)),
       owner_(owner) {
   remove_dead_writes();
@@ -31,7 +32,7 @@ std::optional<std::string> StoreFile::read_text() {
     refused_ = static_cast<bool>(error);
     return std::nullopt;
   }
-  auto text = read_file(path_);
+  auto text = read_file(path_, max_bytes_);
   if (text && is_valid_utf8(*text)) return std::move(*text);
   refuse("read", text ? "the file is not valid UTF-8" : text.error());
   return std::nullopt;
@@ -43,7 +44,9 @@ bool StoreFile::write_text(std::string_view text) {
            fmt::format("{}Failed to create storage directory: {}", write_tag_, created.error()));
     return false;
   }
-  auto written = preserve_refused_file();
+  Result<> written;
+  if (text.size() > max_bytes_) written = fail("it would be larger than {} bytes", max_bytes_);
+  if (written) written = preserve_refused_file();
   if (written) written = write_file_atomically(path_, text);
   if (!written) {
     report(log::Level::Error,

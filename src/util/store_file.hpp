@@ -5,7 +5,7 @@
 #include <source_location>
 #include <string>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "util/json_record.hpp"
 
 namespace talvora::util {
@@ -16,9 +16,11 @@ namespace talvora::util {
 class StoreFile {
  public:
   /// `noun` names the file in log lines ("Failed to read history file: …"), and `write_tag`
-  /// stands before the lines about writing. Removes what writes of the file left behind when
-  /// their process died.
-  StoreFile(std::filesystem::path path, std::string noun, std::string write_tag = "",
+  /// stands before the lines about writing. A file larger than `max_bytes` is neither read nor
+  /// written: anything beyond what the store can hold is not its file. Removes what writes of the
+  /// file left behind when their process died.
+  StoreFile(std::filesystem::path path, std::string noun, std::size_t max_bytes,
+            std::string write_tag = "",
             std::source_location owner = std::source_location::current());
 
   const std::filesystem::path& path() const { return path_; }
@@ -58,6 +60,7 @@ class StoreFile {
 
   std::filesystem::path path_;
   std::string noun_;
+  std::size_t max_bytes_;
   std::string write_tag_;
   std::source_location owner_;
   bool refused_ = false;

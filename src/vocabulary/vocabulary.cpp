@@ -11,6 +11,11 @@ namespace {
 
 using Entries = VocabularyStorage::Entries;
 
+/// Room for tens of thousands of entries.
+constexpr std::size_t kMaxFileBytes = 16 << 20;
+/// It holds one time.
+constexpr std::size_t kMaxSyncFileBytes = 64 << 10;
+
 struct SyncTime {
   std::optional<std::string> last_sync_at;
 
@@ -70,7 +75,7 @@ void merge(Entries& entries, VocabularyEntry change) {
 }  // namespace
 
 VocabularyStorage::VocabularyStorage(const std::filesystem::path& data_dir)
-    : file_(data_dir / "vocabulary.json", "vocabulary"),
+    : file_(data_dir / "vocabulary.json", "vocabulary", kMaxFileBytes),
       sync_path_(data_dir / "vocabulary_sync.json") {
   util::remove_stale_temporaries(sync_path_);
   if (auto loaded = file_.load<Entries>()) {
@@ -174,7 +179,7 @@ void VocabularyStorage::apply_sync_result(
 }
 
 std::optional<std::string> VocabularyStorage::get_last_sync_time() const {
-  const auto text = util::read_file(sync_path_);
+  const auto text = util::read_file(sync_path_, kMaxSyncFileBytes);
   if (!text) return std::nullopt;
   return json::read<SyncTime>(*text).value_or(SyncTime()).last_sync_at;
 }

@@ -15,6 +15,7 @@
 namespace talvora {
 namespace {
 
+using runtime::block_on;
 using test::eventually;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -294,47 +295,100 @@ TEST_F(ConnectedTest, SigningOutClosesTheConnection) {
   EXPECT_EQ(speech.wait_for_end().json["ending"], "client_close");
 }
 
-TEST_F(ConnectedTest, TheWatchdogDropsADeadClientAtItsSecondCheck) {
-  for (int connection = 0; connection < 2; ++connection) {
-    check();
-    drop_link();
-    check();
-    EXPECT_TRUE(holds_client());
-    backend.shell->clear_events();
+struct LinkEnd {
+  const char* name;
+  const char* steps;
+  /// The server keeps the link but no longer answers, which takes a ping to find out.
+  bool falls_silent;
+};
 
-    check();
-    EXPECT_FALSE(holds_client());
-    ASSERT_TRUE(eventually([&] { return announced().size() == 2; }));
-    EXPECT_THAT(announced(), ElementsAre("disconnected", "disconnected"));
-    EXPECT_EQ(connect(), kConnected);
+class LostLinkTest : public ConnectedTest, public testing::WithParamInterface<LinkEnd> {};
+
+TEST_P(LostLinkTest, ALinkThatEndsIsOpenedAgainAtOnce) {
+  backend.shell->clear_events();
+  speech.run(GetParam().steps);
+  if (GetParam().falls_silent) {
+    clock.fire(network::kPingPeriod);
+    clock.fire(network::kPongLimit);
   }
+
+  ASSERT_TRUE(eventually([&] { return announced().size() == 3; }));
+  EXPECT_THAT(announced(), ElementsAre("disconnected", "connecting", "connected"));
+  EXPECT_EQ(speech.connections().size(), 2u);
+  EXPECT_TRUE(holds_client());
+  EXPECT_TRUE(log.contains("WARN The link to the speech server has ended"));
 }
 
-TEST_F(ConnectedTest, ALinkThatStopsAnsweringIsDroppedAndTheNextConnectionIsNew) {
-  const auto client = *runtime::block_on(backend.state.websocket_client->lock());
-  // A frame header that announces 65,535 bytes, and then only 4 of them.
-  speech.run(R"([{"raw": "gn7//2FiY2Q="}])");
-  clock.fire(network::kPingPeriod);
-  clock.fire(network::kPongLimit);
-  test::wait_until("the reader ends", [&] { return !client->connected(); });
+const LinkEnd kLinkEnds[] = {
+    {"Dropped", R"([{"drop": true}])", false},
+    {"Closed", R"([{"close": 1001}])", false},
+    // A frame header that announces 65,535 bytes, and then only 4 of them.
+    {"StuckInAFrame", R"([{"raw": "gn7//2FiY2Q="}])", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(, LostLinkTest, testing::ValuesIn(kLinkEnds),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ConnectedTest, ALinkReopenedByItselfThatEndsSoonIsNotReopenedAgain) {
+  drop_link();
+  ASSERT_TRUE(
+      eventually([&] { return speech.connections().size() == 2 && state() == "connected"; }));
+  backend.shell->clear_events();
+
+  drop_link();
+  ASSERT_TRUE(eventually([&] { return !announced().empty(); }));
+  EXPECT_TRUE(eventually([&] { return log.contains("not reconnecting at once"); }));
+  EXPECT_FALSE(holds_client());
+  EXPECT_EQ(state(), "disconnected");
+  EXPECT_EQ(speech.connections().size(), 2u);
+
+  // One the page asks for is opened again when it ends.
+  EXPECT_EQ(connect(), kConnected);
+  drop_link();
+  EXPECT_TRUE(eventually([&] { return speech.connections().size() == 4; }));
+}
+
+TEST_F(ConnectedTest, AnAttemptThatFindsTheLinkEndedReplacesItAndItAlone) {
+  backend.shell->clear_events();
+  auto busy = block_on(backend.state.connect_lock->lock());
+  auto attempt = backend.start("connect_to_server");
+  ASSERT_TRUE(eventually([&] { return announced().size() == 1; }));
+  drop_link();
+  busy.unlock();
+
+  EXPECT_EQ(test::describe(attempt.get()), kConnected);
+  EXPECT_THAT(announced(), ElementsAre("connecting", "connected"));
+  EXPECT_EQ(speech.connections().size(), 2u);
+}
+
+TEST_F(ConnectedTest, TheWatchdogDropsADeadClientThatNothingElseCouldAtItsSecondCheck) {
+  // A sign-in under way holds up the usual end of the link.
+  auto busy = block_on(backend.state.connect_lock->lock());
+  check();
+  drop_link();
+  check();
+  EXPECT_TRUE(holds_client());
   backend.shell->clear_events();
 
   check();
-  check();
   EXPECT_FALSE(holds_client());
-  ASSERT_TRUE(eventually([&] { return !announced().empty(); }));
-  EXPECT_EQ(announced().front(), "disconnected");
+  ASSERT_TRUE(eventually([&] { return announced().size() == 2; }));
+  EXPECT_THAT(announced(), ElementsAre("disconnected", "disconnected"));
+  busy.unlock();
   EXPECT_EQ(connect(), kConnected);
   EXPECT_EQ(speech.connections().size(), 2u);
 }
 
 TEST_F(ConnectedTest, ANewClientKeepsTheOneWatchdogButNotTheOldMiss) {
+  auto busy = block_on(backend.state.connect_lock->lock());
   drop_link();
   check();
-  backend.value("disconnect_from_server");
-  ASSERT_EQ(connect(), kConnected);
+  busy.unlock();
+  ASSERT_TRUE(
+      eventually([&] { return speech.connections().size() == 2 && state() == "connected"; }));
   EXPECT_TRUE(log.contains("Heartbeat watchdog already running, skip spawn"));
 
+  const auto busy_again = block_on(backend.state.connect_lock->lock());
   drop_link();
   check();
   EXPECT_TRUE(holds_client());

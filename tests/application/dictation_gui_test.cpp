@@ -52,7 +52,7 @@ TEST_F(DictationOnADesktop, GoesFromTheMicrophoneToTheFocusedWindow) {
   EXPECT_THAT(record.violations(), testing::IsEmpty());
 }
 
-TEST_F(DictationOnADesktop, ALateTextIsNotSwallowedByTheHeldShortcut) {
+TEST_F(DictationOnADesktop, ATextThatEndsTheRecordingIsNotSwallowedByTheHeldShortcut) {
   using namespace global_shortcut;
   const SharedFlag pressed = backend.state.shortcut_pressed;
   const auto shortcuts = create_x11_shortcuts();
@@ -63,11 +63,12 @@ TEST_F(DictationOnADesktop, ALateTextIsNotSwallowedByTheHeldShortcut) {
   ASSERT_TRUE(test::eventually([&] { return pressed->load(); }));
 
   backend.value("start_recording");
-  speech.run(R"([{"ai_complete": "Better late."}])");
-  ASSERT_TRUE(history_updated());
+  // The server has heard the longest dictation that it takes.
+  speech.run(R"([{"ai_complete": "That is all. "}])");
+  speech.wait_for("stop_recording");
   microphone.say("Next");
   test::run({"xdotool", "keyup", "space", "keyup", "ctrl"});
-  EXPECT_EQ(window.await_text("Better late."), "Better late.");
+  EXPECT_EQ(window.await_text("That is all. "), "That is all. ");
   backend.value("stop_recording");
 }
 

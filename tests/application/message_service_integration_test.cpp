@@ -57,12 +57,16 @@ TEST_F(MessageService, IgnoresWhatItCannotUse) {
   EXPECT_THAT(inserted(), IsEmpty());
 }
 
-TEST_F(MessageService, AServersMessageTypeCannotForgeALogLine) {
-  server_sends(R"([{"json": {"type": "x\nERROR talvora: forged", "data": {}}}])");
-  EXPECT_TRUE(test::eventually([&] {
-    return log.contains(R"(INFO Received JSON message: type=x\nERROR talvora: forged)");
-  }));
-  for (const auto& line : log.lines()) EXPECT_FALSE(line.contains('\n')) << line;
+TEST_F(MessageService, LogsTheTypesItKnowsAndOnlyTheLengthOfOthers) {
+  server_sends(R"([{"json": {"type": "secret-token\nERROR talvora: forged", "data": {}}},
+                   {"json": {"type": "AI_complete"}}, {"transcript": "x"}])");
+  EXPECT_TRUE(log.contains("INFO Received JSON message of an unknown type of 34 bytes"));
+  EXPECT_TRUE(log.contains("INFO Received JSON message of an unknown type of 11 bytes"));
+  EXPECT_TRUE(log.contains("INFO Received JSON message: type=transcript"));
+  for (const auto& line : log.lines()) {
+    EXPECT_FALSE(line.contains("secret") || line.contains("AI_") || line.contains("forged"))
+        << line;
+  }
 }
 
 TEST_F(MessageService, StoresATextThatCouldNotBeInserted) {
@@ -93,6 +97,13 @@ TEST_F(MessageService, AServerErrorFailsTheRecordingAndItsTranscriptIsForgotten)
 }
 
 TEST_F(MessageService, ALateFinalTextLeavesTheRunningDictationAlone) {
+  // A dictation that stopped waiting for its text, which the server still owes.
+  record();
+  stop();
+  clock.fire(10s);
+  await_session("idle");
+  backend.shell->clear_events();
+
   record();
   server_sends(R"([{"transcript": "new"}, {"ai_complete": "Late."}])");
   EXPECT_TRUE(test::eventually([&] { return inserted() == std::vector<std::string>{"Late."}; }));
@@ -110,6 +121,10 @@ TEST_F(MessageService, ALateFinalTextLeavesTheRunningDictationAlone) {
 }
 
 TEST_F(MessageService, TextsWaitInOrderForTheShortcutToBeReleased) {
+  record();
+  stop();
+  clock.fire(10s);
+  await_session("idle");
   *backend.state.shortcut_pressed = true;
   record();
   server_sends(R"([{"ai_complete": "Late."}, {"transcript": "live"}])");
@@ -124,6 +139,54 @@ TEST_F(MessageService, TextsWaitInOrderForTheShortcutToBeReleased) {
   clock.fire(20ms);
   await_session("idle");
   EXPECT_THAT(inserted(), ElementsAre("Late.", "New."));
+}
+
+TEST_F(MessageService, AFinalTextDuringTheRecordingEndsItAsTheReleaseWould) {
+  // An error answers a stop as well, so nothing is owed any more.
+  record();
+  stop();
+  server_sends(R"([{"error": "nothing heard"}])");
+  clock.fire(10s);
+  await_session("idle");
+  backend.shell->clear_events();
+
+  *backend.state.shortcut_pressed = true;
+  record();
+  clock.advance(3s);
+  // The server has heard the longest dictation that it takes.
+  speech.run(R"([{"transcript": "all of it"}, {"ai_complete": "All of it. "}])");
+  speech.wait_for("stop_recording", 2);
+  await_session("stopping");
+  EXPECT_FALSE(microphone_open());
+  EXPECT_THAT(inserted(), IsEmpty()) << "the held shortcut would swallow it";
+
+  *backend.state.shortcut_pressed = false;
+  clock.fire(20ms);
+  await_session("idle");
+  EXPECT_THAT(inserted(), ElementsAre("All of it. "));
+  EXPECT_THAT(history(), ElementsAre("all of it|All of it. |3"));
+  EXPECT_FALSE(panel_visible());
+
+  // The release that follows has nothing to stop and waits for no second text.
+  stop();
+  EXPECT_EQ(session(), "idle");
+  EXPECT_THAT(announced(), ElementsAre("recording", "stopping", "idle", "idle"));
+  EXPECT_EQ(clock.pending(10s), 0u);
+}
+
+TEST_F(MessageService, ANewLinkOwesNoAnswerToTheStopsOfTheOneBefore) {
+  record();
+  stop();
+  speech.run(R"([{"drop": true}])");
+  await_session("error: 录音连接已中断");
+  clock.fire(1500ms);
+  await_session("idle");
+  ASSERT_TRUE(test::eventually([&] { return speech.connections().size() == 2; }));
+
+  record();
+  server_sends(R"([{"ai_complete": "All of it. "}])");
+  await_session("idle");
+  EXPECT_THAT(inserted(), ElementsAre("All of it. "));
 }
 
 TEST_F(MessageService, ADictationThatBeginsDuringASlowInsertionIsLeftAlone) {
@@ -157,8 +220,9 @@ TEST_F(MessageService, AFinalTextWhileStoppingCompletesTheDictation) {
   EXPECT_FALSE(microphone_open());
 }
 
-TEST_F(MessageService, TheEndOfTheConnectionFailsTheDictationFirst) {
-  begin();
+TEST_F(MessageService, TheEndOfTheConnectionFailsADictationThatWaitsForItsText) {
+  record();
+  stop();
   backend.shell->clear_events();
   backend.value("disconnect_from_server");
   ASSERT_TRUE(test::eventually([&] { return backend.shell->events().size() == 2; }));
@@ -167,11 +231,18 @@ TEST_F(MessageService, TheEndOfTheConnectionFailsTheDictationFirst) {
                           testing::HasSubstr("disconnected")));
 }
 
+TEST_F(MessageService, TheEndOfTheConnectionLeavesAStartingDictationToFindAnother) {
+  begin();
+  backend.value("disconnect_from_server");
+  ASSERT_TRUE(test::eventually([&] { return log.contains("Message handler ended"); }));
+  EXPECT_EQ(session(), "starting");
+}
+
 TEST_F(MessageService, ALinkThatDropsDuringARecordingClosesTheMicrophone) {
   record();
   speech.wait_for("audio");
   speech.run(R"([{"drop": true}])");
-  await_session("error: 发送录音数据失败，连接可能已中断");
+  test::wait_until("the dictation fails", [&] { return session().starts_with("error: "); });
   EXPECT_TRUE(test::eventually([&] { return !microphone.is_capturing(); }));
 }
 

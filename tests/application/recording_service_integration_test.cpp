@@ -181,6 +181,7 @@ TEST_F(RecordingService, AStartWithoutAConnectionClosesTheMicrophone) {
                    [&] { return !backend.shell->states("connection-state-changed").empty(); });
   EXPECT_EQ(backend.call("start_recording"), "error: 启动录音失败");
   EXPECT_THAT(announced(), ElementsAre("error: 录音连接不可用，无法开始会话"));
+  EXPECT_TRUE(log.contains("WARN Dictation failed to start: 录音连接不可用，无法开始会话"));
   EXPECT_FALSE(microphone_open());
 
   backend.value("connect_to_server");
@@ -201,17 +202,48 @@ TEST_F(RecordingService, ALostMicrophoneFailsTheRecordingAndTheNextStart) {
 
 TEST_F(RecordingService, ALinkLostInTheWarmUpFailsTheDictationAtOnce) {
   backend.value("start_recording");
-  const auto client = *block_on(backend.state.websocket_client->lock());
   speech.run(R"([{"drop": true}])");
-  test::wait_until("the link is down", [&] { return !client->connected(); });
-  clock.advance(100ms);
-
-  await_session("error: 发送录音数据失败，连接可能已中断");
+  await_session("error: 录音连接已中断");
   await_microphone(false);
+
+  clock.advance(100ms);
   test::wait_until("the forwarding ends",
                    [&] { return log.contains("Audio forwarding task ended: sent_chunks=0, "); });
-  EXPECT_EQ(std::ranges::count(log.lines(), "ERROR Failed to send buffered audio chunk"), 1);
-  EXPECT_TRUE(log.contains("sent_chunks=0, send_failures=1,"));
+  EXPECT_EQ(speech.connections().front().audio_frames().size(), 0u);
+}
+
+TEST_F(RecordingService, ALostLinkFailsTheDictationThatWaitsForItsTextAtOnce) {
+  record();
+  stop();
+  ASSERT_EQ(session(), "processing");
+  speech.run(R"([{"drop": true}])");
+
+  // Time stands still, so this is not the end of the 10 s wait for the text.
+  await_session("error: 录音连接已中断");
+  EXPECT_TRUE(backend.shell->panel->visible);
+  clock.fire(1500ms);
+  await_session("idle");
+  EXPECT_FALSE(backend.shell->panel->visible);
+  ASSERT_TRUE(test::eventually([&] { return speech.connections().size() == 2; }));
+  expect_next_dictation_works();
+}
+
+TEST_F(RecordingService, AStartDuringAReconnectWaitsForItAndRecordsOnTheNewLink) {
+  server.control("override", {{"path", "/api/ws"}, {"stall", true}});
+  speech.run(R"([{"drop": true}])");
+  clock.wait_for_timer(network::WebSocketClient::kConnectLimit);
+
+  auto started = backend.start("start_recording");
+  await_microphone(true);
+  EXPECT_EQ(started.wait_for(100ms), std::future_status::timeout);
+  EXPECT_EQ(session(), "starting");
+  server.control("release");
+
+  EXPECT_EQ(test::describe(started.get()), "null");
+  EXPECT_EQ(session(), "recording");
+  EXPECT_EQ(speech.wait_for("start_recording").contexts().size(), 1u);
+  EXPECT_EQ(speech.connections().size(), 2u);
+  EXPECT_THAT(speech.connections().front().received(), IsEmpty());
 }
 
 TEST_F(RecordingService, AStalledLinkHoldsUpNeitherAStopNorAStart) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "bootstrap/shortcuts.hpp"
+#include "network/websocket_client.hpp"
 #include "runtime/runtime.hpp"
 #include "support/log_capture.hpp"
 #include "support/manual_clock.hpp"
@@ -115,6 +116,7 @@ TEST_F(PushToTalk, AReleaseWhileThePanelAppearsDoesTheSameAndSparesTheFallbackNo
 TEST_F(PushToTalk, SignedOutThePanelSaysSoForAMoment) {
   press();
   EXPECT_EQ(error(), "请先登录");
+  EXPECT_TRUE(log.contains("WARN Dictation failed to start: 请先登录"));
   EXPECT_TRUE(test::eventually([&] { return panel_visible(); }));
   release();
 
@@ -138,6 +140,23 @@ TEST_F(PushToTalk, APressOnAConnectionErrorStartsAtOnceAndOutlivesItsReset) {
   EXPECT_THAT(states(),
               ElementsAre("starting", "error", "starting", "recording", "stopping", "processing"));
   EXPECT_TRUE(panel_visible());
+}
+
+TEST_F(PushToTalk, APressThatFindsTheLinkJustEndedRecordsOnTheNextOne) {
+  test::sign_in_and_connect(backend);
+  const auto client = *runtime::block_on(backend.state.websocket_client->lock());
+  // A sign-in under way holds up the end of the link, so the press finds the dead client held.
+  auto busy = runtime::block_on(backend.state.connect_lock->lock());
+  speech.run(R"([{"drop": true}])");
+  test::wait_until("the link is down", [&] { return !client->connected(); });
+  press();
+  busy.unlock();
+
+  clock.fire(kPanelDelay);
+  await("recording");
+  EXPECT_EQ(speech.wait_for("start_recording").contexts().size(), 1u);
+  EXPECT_EQ(speech.connections().size(), 2u);
+  EXPECT_THAT(states(), ElementsAre("starting", "recording"));
 }
 
 TEST_F(PushToTalk, AFailureWhileThePanelAppearsAbandonsTheStartAndStaysOnShow) {

@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "audio/input_devices.hpp"
-#include "infra/audio/pipeline.hpp"
+#include "audio/pipeline.hpp"
 #include "support/audio.hpp"
 #include "support/log_capture.hpp"
 #include "support/sound_server.hpp"

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "support/audio.hpp"
 #include "support/desktop.hpp"
@@ -47,7 +48,8 @@ class Dictation : public testing::Test {
     desktop.press_shortcut();
     desktop.speech.wait_for("start_recording", nth);
     test::wait_until("audio flows", [&] {
-      return desktop.speech.connections().back().received().back() == "audio";
+      const auto received = desktop.speech.connections().back().received();
+      return !received.empty() && received.back() == "audio";
     });
   }
 
@@ -171,6 +173,31 @@ TEST_F(Dictation, AServerStuckInAFrameIsLeftAndTheNextDictationWorks) {
   start_recording();
   desktop.release_shortcut();
   EXPECT_EQ(editor.await_text("Still here."), "Still here.");
+}
+
+TEST_F(Dictation, APressSoonAfterAStalledLinkIsDroppedRecordsOnTheNextOne) {
+  desktop.sign_in();
+  const test::TextWindow editor;
+  answer_with("On the next link.");
+  start_recording();
+  // Every answer to this dictation vanishes into a frame that announces 65,535 bytes and has 4.
+  desktop.speech.run(R"([{"raw": "gn7//2FiY2Q="}])");
+  std::this_thread::sleep_for(2s);
+  desktop.release_shortcut();
+
+  ASSERT_TRUE(desktop.program.logs("WebSocket pong not received within 6s, closing the link"));
+  const auto dropped = std::chrono::steady_clock::now();
+  // The dictation that waited for its text fails at once, and is shown failed for 1.5 s.
+  EXPECT_TRUE(eventually([] { return kRecorderPanel.visible(); }, 1s));
+  std::this_thread::sleep_until(dropped + 2s);
+  EXPECT_FALSE(kRecorderPanel.visible());
+
+  start_recording();
+  desktop.release_shortcut();
+  EXPECT_EQ(editor.await_text("On the next link."), "On the next link.");
+  EXPECT_EQ(desktop.speech.connections().size(), 2u);
+  EXPECT_FALSE(desktop.program.log().contains("Dictation failed to start"));
+  EXPECT_FALSE(desktop.program.log().contains("Recording processing timed out"));
 }
 
 }  // namespace

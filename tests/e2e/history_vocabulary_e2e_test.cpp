@@ -34,11 +34,12 @@ class StoredPages : public testing::Test {
   }
 
   /// Clicks a button of the `nth` history card, which shows its buttons only to the pointer or
-  /// the keyboard focus; the focus counts only in the active window.
+  /// the keyboard focus; the focus counts only in the active window. A button's tooltip is its
+  /// text; its accessible name adds the entry it acts on.
   void click_on_card(int nth, const std::string& button) const {
     test::kSettingsWindow.activate();
     const auto found =
-        page.find(fmt::format(R"(ul > li:nth-child({}) button[aria-label="{}"])", nth, button));
+        page.find(fmt::format(R"(ul > li:nth-child({}) button[title="{}"])", nth, button));
     page.focus(found);
     // They fade in, and the driver clicks nothing that cannot be seen.
     test::wait_until("the card shows its buttons", [&] {

@@ -14,5 +14,6 @@ FUZZ_TARGET(text) {
   FUZZ_CHECK(text_input::remove_control_characters(inserted) == inserted);
   for (const char32_t c : util::code_points(inserted)) {
     FUZZ_CHECK(!util::is_control(c) || c == U'\n' || c == U'\t');
+    FUZZ_CHECK((c < U'\u202A' || c > U'\u202E') && (c < U'\u2066' || c > U'\u2069'));
   }
 }

@@ -136,6 +136,43 @@ TEST(History, ClearingReportsAFileThatWasNotRewrittenAndKeepsTheEntries) {
   EXPECT_THAT(backend.shell->events(), ElementsAre());
 }
 
+TEST(History, AnEntryThatTheFileCouldNotTakeIsReportedAndNotKept) {
+  test::Backend backend;
+  const test::LogCapture logs;
+  const auto kept = backend.value("add_history_entry",
+                                  {{"transcript", "kept"}, {"responseText", ""}, {"appName", ""}});
+  backend.shell->clear_events();
+  std::filesystem::remove(backend.data_dir / "history.json");
+  std::filesystem::create_directories(backend.data_dir / "history.json/x");
+
+  EXPECT_EQ(backend.call("add_history_entry",
+                         {{"transcript", "lost"}, {"responseText", ""}, {"appName", ""}}),
+            "error: 保存历史记录失败");
+  EXPECT_TRUE(logs.contains("ERROR Failed to write history file: "));
+  EXPECT_THAT(backend.value("get_history"), ElementsAre(kept));
+  EXPECT_THAT(backend.shell->events(), ElementsAre());
+}
+
+TEST(History, AFullListKeepsItsOldestEntryWhenTheNextCannotBeWritten) {
+  const test::TempDir dir;
+  std::vector<HistoryEntry> entries(HistoryStorage::kMaxEntries, entry("old", ""));
+  entries.back().transcript = "oldest";
+  dir.write("history.json", json::compact(json::encode(entries)));
+  HistoryStorage store(dir.path());
+  std::filesystem::remove(dir / "history.json");
+  std::filesystem::create_directories(dir / "history.json/x");
+
+  EXPECT_FALSE(store.add_entry("new", "", "", std::nullopt));
+  const auto all = store.get_all();
+  ASSERT_EQ(all.size(), HistoryStorage::kMaxEntries);
+  EXPECT_EQ(all.front().transcript, "old");
+  EXPECT_EQ(all.back().transcript, "oldest");
+
+  std::filesystem::remove_all(dir / "history.json");
+  EXPECT_TRUE(store.add_entry("new", "", "", std::nullopt));
+  EXPECT_EQ(HistoryStorage(dir.path()).get_all().back().transcript, "old");
+}
+
 TEST(UsageMetrics, CountsVisibleCharactersAndEstimatesMissingDurations) {
   // Dictated seconds, characters, saved seconds, characters per minute.
   const std::pair<std::vector<HistoryEntry>, std::array<std::uint64_t, 4>> cases[] = {

@@ -274,6 +274,9 @@ TEST_F(WebSocketClientTest, WritesThatFinishNeverTimeOutHoweverLongTheLinkLasts)
   for (std::uint8_t i = 0; i < 3; ++i) {
     ASSERT_TRUE(block_on(client->send_audio_chunk({i})));
     speech.wait_for("audio", i + 1);
+    // Only the writes are on trial here, and 10 s would also outlast a ping still waiting for its
+    // pong: time moves on while the keepalive sleeps.
+    clock.wait_for_timer(kPingPeriod);
     clock.advance(std::chrono::seconds(10));
   }
   EXPECT_TRUE(client->connected());

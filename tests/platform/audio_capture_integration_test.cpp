@@ -62,5 +62,19 @@ TEST(InputStream, APacedReadTakesAllThatCameMeanwhileInWholePieces) {
   EXPECT_THAT(pieces, testing::Each(320u));
 }
 
+TEST(InputStream, APacedReadSleepsNoLongerThanHalfOfTheRingThatTheDeviceGranted) {
+  const SoundServer sound;
+  // A device may grant far less than the reader would sleep; a reader that slept on would find
+  // the ring overrun, its audio lost.
+  for (const std::chrono::milliseconds ring : {kRingDuration, 50ms}) {
+    Device device = Device::default_input().value();
+    const StreamConfig config = device.input_config(16'000).value();
+    InputStream stream = std::move(device).build_input_stream(config, 20ms, ring).value();
+    ASSERT_TRUE(stream.play());
+    const Wakeup never;
+    EXPECT_TRUE(stream.read([](Samples) {}, never, 3'600'000ms));
+  }
+}
+
 }  // namespace
 }  // namespace talvora::audio_capture

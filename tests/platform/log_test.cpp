@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+
+#include <limits>
 
 #include "platform/log/file_logger.hpp"
 #include "support/scoped_env.hpp"
@@ -81,16 +84,44 @@ TEST(FileLogger, AStuckDiskDropsNewLinesInsteadOfBlocking) {
   auto logger = FileLogger::open(
                     {.directory = dir.path(), .queue_capacity = 10, .clock = [&] { return now; }})
                     .value();
-  // The writer hangs in opening the next day's file, a pipe, until someone reads it.
+  // The next day's file is a pipe whose reader reads nothing until the end: the writer hangs once
+  // the pipe's few kilobytes are full.
   const auto pipe = dir / "talvora.log.2026-12-22";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const util::FileDescriptor reader(::open(pipe.c_str(), O_RDONLY | O_NONBLOCK));
+  ASSERT_GT(::fcntl(reader.get(), F_SETPIPE_SZ, 4096), 0);
+  ASSERT_EQ(::fcntl(reader.get(), F_SETFL, 0), 0);
+  // Without a writer, the reader would find the end before the logger has opened the pipe.
+  std::optional<util::FileDescriptor> writer(::open(pipe.c_str(), O_WRONLY));
   now += 24h;
-  for (int i = 0; i < 1000; ++i) logger->write(Warn, "talvora", fmt::format("line {}", i));
+  const std::string padding(200, '.');
+  for (int i = 0; i < 1000; ++i)
+    logger->write(Warn, "talvora", fmt::format("line {}{}", i, padding));
 
-  const std::jthread closing([&] { logger.reset(); });
-  const auto written = util::read_file(pipe).value();
-  EXPECT_THAT(written, testing::HasSubstr("line 9\n"));
-  EXPECT_LE(std::ranges::count(written, '\n'), 20);
+  const std::jthread closing([&] {
+    logger.reset();
+    writer.reset();
+  });
+  const auto written = reader.read_to_end(std::numeric_limits<std::size_t>::max()).value();
+  EXPECT_THAT(written, testing::HasSubstr("line 9."));
+  EXPECT_LE(std::ranges::count(written, '\n'), 50);
+}
+
+TEST(FileLogger, APipeThatNoOneReadsIsKeptAsideInsteadOfWaitedFor) {
+  const test::TempDir dir;
+  const auto pipe = dir / "talvora.log.2026-12-21";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  {
+    const auto logger = FileLogger::open(
+        {.directory = dir.path(), .clock = [] { return sys_days(2026y / 12 / 21); }});
+    ASSERT_TRUE(logger) << logger.error();
+    (*logger)->write(Warn, "talvora", "written");
+  }
+  const auto names = dir.names();
+  ASSERT_THAT(names, ElementsAre("talvora.log.2026-12-21",
+                                 testing::StartsWith("talvora.log.2026-12-21.corrupt-")));
+  EXPECT_THAT(dir.read(names[0]), testing::EndsWith("WARN talvora: written\n"));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / names[1]));
 }
 
 TEST(FileLogger, InstallingAppliesTheValidDirectivesAndReportsTheOthers) {

@@ -3,7 +3,7 @@
 #include <future>
 #include <string>
 
-#include "application/state/app_state.hpp"
+#include "state/app_state.hpp"
 #include "platform/shell/invoke.hpp"
 #include "settings/app_settings.hpp"
 #include "support/fake_shell.hpp"

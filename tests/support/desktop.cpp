@@ -26,13 +26,18 @@ Child launch_with(const DesktopSession& session, const settings::AppSettings& se
 
 }  // namespace
 
-DesktopSession::DesktopSession() : server({"--account", kEmail + ":" + kPassword}) {
+DesktopSession::DesktopSession(const Argv& server_options)
+    : server([&] {
+        Argv options{"--account", kEmail + ":" + kPassword};
+        options.insert(options.end(), server_options.begin(), server_options.end());
+        return options;
+      }()) {
   program.use_server(server.url());
 }
 
 Desktop::Desktop(const std::map<std::string, std::string>& data_files,
-                 const settings::AppSettings& settings)
-    : process(launch_with(*this, settings, data_files)) {
+                 const settings::AppSettings& settings, const Argv& server_options)
+    : DesktopSession(server_options), process(launch_with(*this, settings, data_files)) {
   // The page's first commands are answered only after the start-up has finished.
   if (!program.logs("get_auth_state")) throw std::runtime_error("no page: " + process.errors());
 }

@@ -19,7 +19,8 @@ inline const std::string kPassword = "correct-horse-1";
 /// A whole desktop session with a local server, set up for the real program to start in.
 class DesktopSession {
  public:
-  DesktopSession();
+  /// `server_options` go to the local server's command line.
+  explicit DesktopSession(const Argv& server_options = {});
 
   void press_shortcut() const { run({"xdotool", "keydown", "ctrl+space"}); }
   void release_shortcut() const { run({"xdotool", "keyup", "ctrl+space"}); }
@@ -40,7 +41,7 @@ class Desktop : public DesktopSession {
   /// `data_files` (name, content) are in the program's data directory when it starts, and the
   /// settings name the local server beside `settings`.
   explicit Desktop(const std::map<std::string, std::string>& data_files = {},
-                   const settings::AppSettings& settings = {});
+                   const settings::AppSettings& settings = {}, const Argv& server_options = {});
 
   /// Fills in the sign-in page and waits until the page has connected to the speech side.
   void sign_in() const;

@@ -61,11 +61,13 @@ void DictationRig::record() {
 
 void DictationRig::server_sends(std::string_view steps) const {
   // Messages are handled one at a time, so the log line of one more marks the end of the others.
+  // An unknown type is logged by its length only, which tells this marker from the others.
   static std::atomic<int> markers = 0;
-  const auto marker = fmt::format("marker-{}.", ++markers);
+  const std::string marker(100 + ++markers, 'm');
   speech.run(steps);
   speech.run(fmt::format(R"([{{"json": {{"type": "{}"}}}}])", marker));
-  wait_until("the server's messages are handled", [&] { return log.contains(marker); });
+  const auto logged = fmt::format("unknown type of {} bytes", marker.size());
+  wait_until("the server's messages are handled", [&] { return log.contains(logged); });
 }
 
 void DictationRig::stall_link() const {

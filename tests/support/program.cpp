@@ -21,6 +21,10 @@ Child Program::launch(Argv arguments, const std::vector<std::string>& env) const
 std::vector<std::string> Program::environment() const {
   auto variables = private_home_env(home.path());
   variables.push_back("TALVORA_LOG=debug");
+  // The page's update check after each start would resolve the maker's update host and reach for
+  // it. Sent to a proxy on a closed loopback port, it fails at once and nothing leaves the machine;
+  // the feed and its key stay as built. Loopback servers are reached directly (`no_proxy`).
+  variables.push_back("https_proxy=http://127.0.0.1:1");
   return variables;
 }
 
@@ -39,7 +43,8 @@ std::string Program::log() const {
   std::string lines;
   std::error_code missing;
   for (const auto& file : std::filesystem::directory_iterator(home / kDataDir / "logs", missing)) {
-    lines += util::read_file(file).value();
+    // What the program set aside may be no file at all.
+    if (const auto text = util::read_file(file)) lines += *text;
   }
   return lines;
 }

@@ -12,11 +12,14 @@ std::string base64(const std::filesystem::path& file) {
   return run({"base64", "-w0", file}).output;
 }
 
-std::string feed_path() {
+/// As the feed's name has it.
+std::string this_target() {
   utsname system{};
   uname(&system);
-  return fmt::format("/api/desktop/updates/linux-{}.json", system.machine);
+  return fmt::format("linux-{}", system.machine);
 }
+
+std::string feed_path() { return fmt::format("/api/desktop/updates/{}.json", this_target()); }
 
 }  // namespace
 
@@ -46,6 +49,8 @@ Json UpdateFeed::offer(const std::string& version, const std::filesystem::path& 
             (how.signer ? *how.signer : key_).secret_key_file(),
             "--version",
             version,
+            "--target",
+            how.target.empty() ? this_target() : how.target,
             "--url",
             fmt::format("{}/downloads/{}", url(), name),
             "--notes",

@@ -29,6 +29,8 @@ class UpdateFeed {
   struct Offer {
     const SigningKey* signer = nullptr;  // Null: the feed's own key.
     bool legacy_signature = false;
+    /// What the build is signed for; empty: this machine's target.
+    std::string target;
     /// Changes the package after it was signed.
     std::function<void(std::string& package)> tamper;
     /// Changes the feed's record.

@@ -111,6 +111,11 @@ TEST(LinuxTextInput, DropsControlCharactersButNewlinesAndTabs) {
       // C1 controls are two bytes in UTF-8; the characters around them stay whole.
       {"明\u009b31m天\u0085", "明31m天"},
       {"\xc2\x01\x9b stray bytes", " stray bytes"},
+      // Embeddings, overrides and isolates: what follows them would read in another order.
+      {"\u202A\u202B\u202C\u202D\u202Eabc\u2066\u2067\u2068\u2069", "abc"},
+      // The joiners, the marks and the neighbours of both ranges stay.
+      {"👩\u200D💻 \u200C\u200E\u200F\u2029\u202F\u2065\u206A",
+       "👩\u200D💻 \u200C\u200E\u200F\u2029\u202F\u2065\u206A"},
   };
   for (const auto& [text, kept] : cases) EXPECT_EQ(remove_control_characters(text), kept) << text;
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <sstream>
 
@@ -79,7 +81,8 @@ TEST(LocalServerRecognition, StreamedSpeechBecomesItsWordsAsItIsSpoken) {
     ASSERT_EQ(kind, "ai_complete") << text;
     EXPECT_LE(word_errors(text, sentences[i].words), 1u) << text;
     EXPECT_TRUE(std::isupper(text.front())) << text;
-    EXPECT_EQ(text.back(), '.');
+    // Dictations in a row read as prose.
+    EXPECT_TRUE(text.ends_with(". ")) << text;
     // The words so far, as they grew, then the final text.
     const auto answers = speakers[i]->answers();
     ASSERT_GE(answers.size(), 4u);
@@ -101,11 +104,11 @@ TEST(LocalServerRecognition, TheVocabularyCorrectsWholeWordsInAnyCase) {
                  {"like", 5}});
   speaker.send(as_pcm(test::clear_speech("i would like a cup of coffee")));
   speaker.stop();
-  EXPECT_THAT(speaker.outcome(), Pair("ai_complete", "I would like not this coffee™."));
+  EXPECT_THAT(speaker.outcome(), Pair("ai_complete", "I would like not this coffee™. "));
 }
 
 TEST(LocalServerRecognition, FaultyInputGetsAnErrorOnceAndTheServerGoesOn) {
-  const test::LocalServer server({"--max-dictation-seconds", "2"});
+  const test::LocalServer server;
   const Bytes silence(640);
   const Bytes not_opus{0xff, 0xff, 0xff};
   struct Case {
@@ -144,12 +147,6 @@ TEST(LocalServerRecognition, FaultyInputGetsAnErrorOnceAndTheServerGoesOn) {
          s.send({silence, silence});
        },
        "Audio before start_recording"},
-      {"too-long",
-       [&](Speaker& s) {
-         s.start("pcm_16bit");
-         s.send(std::vector<Bytes>(110, silence));
-       },
-       "Dictation longer than 2 seconds, which is all the server takes"},
   };
 
   for (const Case& each : cases) {
@@ -171,7 +168,35 @@ TEST(LocalServerRecognition, FaultyInputGetsAnErrorOnceAndTheServerGoesOn) {
   next.start("pcm_16bit");
   next.send(as_pcm(test::clear_speech("thank you very much")));
   next.stop();
-  EXPECT_THAT(next.outcome(), Pair("ai_complete", "Thank you very much."));
+  EXPECT_THAT(next.outcome(), Pair("ai_complete", "Thank you very much. "));
+}
+
+TEST(LocalServerRecognition, AtTheLongestDictationItAnswersWhatWasHeardAndIgnoresTheRest) {
+  const test::LocalServer server({"--max-dictation-seconds", "3"});
+  Speaker speaker(server, "ann@example.com");
+  const auto finals = [&] {
+    std::vector<std::string> texts;
+    for (const auto& [kind, text] : speaker.answers()) {
+      if (kind == "ai_complete") texts.push_back(text);
+    }
+    return texts;
+  };
+  speaker.start("pcm_16bit");
+  auto speech = test::clear_speech("thank you very much");
+  ASSERT_LT(speech.size(), 3 * 16'000u);
+  speech.resize(4 * 16'000);
+  speaker.send(as_pcm(speech));
+  EXPECT_THAT(speaker.outcome(), Pair("ai_complete", "Thank you very much. "));
+  // Nothing of this is heard, and the stop gets no second answer.
+  speaker.send(as_pcm(test::clear_speech("the weather is nice today")));
+  speaker.stop();
+  speaker.start("pcm_16bit");
+  speaker.send(as_pcm(test::clear_speech("we meet at noon")));
+  speaker.stop();
+
+  test::wait_until("the next dictation ends", [&] { return finals().size() >= 2; });
+  EXPECT_THAT(finals(), ElementsAre("Thank you very much. ", "We meet at noon. "));
+  EXPECT_THAT(speaker.record()["violations"], testing::IsEmpty());
 }
 
 TEST(LocalServerRecognition, SilenceGivesTheEmptyText) {
@@ -221,18 +246,43 @@ TEST(LocalServerStore, ARestartKeepsAccountsTokensAndVocabulariesInAPrivateFile)
             perms::owner_read | perms::owner_write);
 }
 
-TEST(LocalServerStore, AnUnreadableFileIsKeptAsideAndTheServerStartsEmpty) {
-  const test::TempDir dir;
-  dir.write("accounts.json", R"({"accounts": [)");
-  const test::LocalServer server({"--store", dir / "accounts.json"});
-  api_client::ApiClient client(server.url());
-  EXPECT_TRUE(block_on(client.register_account("ann@example.com", "pw")));
+TEST(LocalServerStore, AnUnreadableFileIsKeptAsideForTheUserAloneAndTheServerStartsEmpty) {
+  namespace fs = std::filesystem;
+  using Make = std::function<void(const test::TempDir&)>;
+  const auto file_of = [](std::string content) -> Make {
+    return [content](const test::TempDir& dir) {
+      dir.write("accounts.json", content);
+      fs::permissions(dir / "accounts.json", fs::perms(0644));
+    };
+  };
+  const std::pair<std::string, Make> cases[] = {
+      {"truncated", file_of(R"({"accounts": [)")},
+      {"not UTF-8", file_of("{\"accounts\": [\"\xff\"]}")},
+      {"deeply nested", file_of(std::string(100'000, '[') + std::string(100'000, ']'))},
+      {"a pipe",
+       [](const test::TempDir& dir) {
+         ASSERT_EQ(::mkfifo((dir / "accounts.json").c_str(), 0600), 0);
+       }},
+      {"endless",
+       [](const test::TempDir& dir) { fs::create_symlink("/dev/zero", dir / "accounts.json"); }},
+  };
+  for (const auto& [name, make] : cases) {
+    const test::TempDir dir;
+    make(dir);
+    // What a save that was killed midway leaves behind.
+    dir.write(".accounts.json.k1ll3d_x", "{}");
+    const test::LocalServer server({"--store", dir / "accounts.json"});
+    api_client::ApiClient client(server.url());
+    EXPECT_TRUE(block_on(client.register_account("ann@example.com", "pw"))) << name;
 
-  const auto names = dir.names();
-  ASSERT_EQ(names.size(), 2u);
-  EXPECT_EQ(names[0], "accounts.json");
-  EXPECT_THAT(names[1], testing::StartsWith("accounts.json.corrupt-"));
-  EXPECT_EQ(dir.read(names[1]), R"({"accounts": [)");
+    const auto names = dir.names();
+    ASSERT_EQ(names.size(), 2u) << name;
+    EXPECT_EQ(names[0], "accounts.json");
+    EXPECT_THAT(names[1], testing::StartsWith("accounts.json.corrupt-"));
+    if (fs::is_regular_file(fs::symlink_status(dir / names[1]))) {
+      EXPECT_EQ(fs::status(dir / names[1]).permissions(), fs::perms(0600)) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "bootstrap/windows.hpp"
+#include "windows/windows.hpp"
 #include "support/fake_shell.hpp"
 #include "ui_events/state.hpp"
 

@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <thread>
 
 #include "support/log_capture.hpp"
@@ -23,6 +25,8 @@ using testing::ElementsAre;
 using testing::MatchesRegex;
 using testing::StartsWith;
 using Numbers = std::vector<int>;
+
+constexpr std::size_t kMaxBytes = 1 << 20;
 
 TEST(Files, AWriteThatFailsHalfWayLeavesTheOldContentAndNoLitter) {
   const test::TempDir dir;
@@ -68,7 +72,7 @@ TEST(Files, WritesKilledMidWayLeaveAWholeFileAndOpeningTheStoreRemovesTheirLitte
   }
   EXPECT_GT(dir.names().size(), 1u) << "no write was cut short";
 
-  const StoreFile file(dir / "list.json", "list");
+  const StoreFile file(dir / "list.json", "list", kMaxBytes);
   EXPECT_THAT(dir.names(), ElementsAre("list.json"));
   const auto text = dir.read("list.json");
   EXPECT_EQ(text.size(), big.size() + 5);
@@ -100,7 +104,7 @@ TEST(Files, OnlyOurOwnTemporariesOfDeadWritesAreRemoved) {
 TEST(StoreFile, CreatesAPrivateDirectoryAndFileOnlyWhenItSaves) {
   const test::TempDir dir;
   const test::LogCapture logs;
-  StoreFile file(dir / "a/b/list.json", "list");
+  StoreFile file(dir / "a/b/list.json", "list", kMaxBytes);
   EXPECT_EQ(file.load<Numbers>(), std::nullopt);
   EXPECT_THAT(dir.names(), ElementsAre());
 
@@ -117,7 +121,7 @@ TEST(StoreFile, EveryRefusedFileIsKeptWhenTheFirstSaveWouldReplaceIt) {
                                       std::pair{"\xFF", "ERROR Failed to read list file: "}}) {
     const test::LogCapture logs;
     dir.write("list.json", content);
-    StoreFile file(dir / "list.json", "list");
+    StoreFile file(dir / "list.json", "list", kMaxBytes);
     EXPECT_EQ(file.load<Numbers>(), std::nullopt);
     EXPECT_THAT(logs.lines(), ElementsAre(StartsWith(line)));
     EXPECT_EQ(dir.read("list.json"), content);
@@ -130,11 +134,51 @@ TEST(StoreFile, EveryRefusedFileIsKeptWhenTheFirstSaveWouldReplaceIt) {
   EXPECT_EQ(dir.read(names[0]) + dir.read(names[1]) + dir.read(names[2]), "[][1,\xFF");
 }
 
+TEST(StoreFile, WhatNoStoreCouldHaveWrittenIsRefusedAtOnceAndKeptAside) {
+  const auto fifo = [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
+  const auto to_zero = [](const fs::path& path) { fs::create_symlink("/dev/zero", path); };
+  const auto too_long = [](const fs::path& path) {
+    ASSERT_TRUE(write_file_atomically(path, "[1,2,3,4]"));
+  };
+  const std::pair<std::function<void(const fs::path&)>, std::string> cases[] = {
+      {fifo, "it is not a regular file"},
+      {to_zero, "it is not a regular file"},
+      {too_long, "it is larger than 8 bytes"},
+  };
+  for (const auto& [make, reason] : cases) {
+    const test::TempDir dir;
+    make(dir / "list.json");
+    const test::LogCapture logs;
+    StoreFile file(dir / "list.json", "list", 8);
+    EXPECT_EQ(file.load<Numbers>(), std::nullopt);
+    EXPECT_THAT(logs.lines(), ElementsAre("ERROR Failed to read list file: " + reason));
+
+    EXPECT_TRUE(file.save(Numbers{1}));
+    const auto names = dir.names();
+    ASSERT_THAT(names, ElementsAre("list.json", StartsWith("list.json.corrupt-"))) << reason;
+    EXPECT_EQ(dir.read("list.json"), "[\n  1\n]");
+    EXPECT_EQ(file.load<Numbers>(), Numbers{1});
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
+TEST(StoreFile, WritesNothingThatItWouldRefuseToRead) {
+  const test::TempDir dir;
+  const test::LogCapture logs;
+  StoreFile file(dir / "list.json", "list", 8, "[List] ");
+  EXPECT_TRUE(file.save(Numbers{}));
+  EXPECT_FALSE(file.save(Numbers{1, 2}));
+  EXPECT_EQ(dir.read("list.json"), "[]");
+  EXPECT_THAT(
+      logs.lines(),
+      ElementsAre("ERROR [List] Failed to write list file: it would be larger than 8 bytes"));
+}
+
 TEST(StoreFile, LogsADirectoryThatCannotBeCreated) {
   const test::TempDir dir;
   const test::LogCapture logs;
   dir.write("data", "");
-  EXPECT_FALSE(StoreFile(dir / "data/list.json", "list", "[List] ").save(Numbers{}));
+  EXPECT_FALSE(StoreFile(dir / "data/list.json", "list", kMaxBytes, "[List] ").save(Numbers{}));
   EXPECT_THAT(logs.lines(),
               ElementsAre(StartsWith("ERROR [List] Failed to create storage directory: ")));
 }

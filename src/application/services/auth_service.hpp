@@ -4,7 +4,7 @@
 #include <string>
 
 #include "api_client/api_error.hpp"
-#include "application/state/app_state.hpp"
+#include "state/app_state.hpp"
 #include "platform/shell/app_handle.hpp"
 
 namespace talvora::auth_service {

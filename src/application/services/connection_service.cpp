@@ -1,12 +1,13 @@
 #include "application/services/connection_service.hpp"
 
 #include "api_client/api_client.hpp"
+#include "application/ports/heartbeat_port.hpp"
 #include "application/services/auth_service.hpp"
 #include "application/services/message_service.hpp"
+#include "application/services/recording_service.hpp"
 #include "domain/errors.hpp"
-#include "infra/network/heartbeat.hpp"
 #include "network/websocket_client.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/clock.hpp"
 #include "runtime/runtime.hpp"
 #include "settings/settings.hpp"
@@ -18,7 +19,16 @@ namespace talvora::connection_service {
 namespace {
 
 using namespace connection_state;
+using namespace std::chrono_literals;
+using Client = network::WebSocketClient;
 using Failure = std::unexpected<std::string>;
+
+/// A link that an automatic reconnect opened and that ends sooner is not opened again at once, so
+/// that a server that drops every link is not asked again and again.
+constexpr auto kReconnectGap = 10s;
+
+/// How a connection came about.
+enum class Opening { Asked, Automatic };
 
 bool is_refused_handshake(std::string_view error) {
   return error.contains("403") || error.contains("Forbidden");
@@ -29,14 +39,51 @@ bool is_refused_refresh(const api_client::ApiError& error) {
   return error.status == 400 || error.status == 401 || error.status == 403;
 }
 
+/// Takes the client whose link has ended out of the slot, unless it has left already, and says so.
+/// The caller holds `connect_lock`, so that a waiting dictation sees the next connection.
+Task<bool> release_lost_client(const AppState& state, const App& app,
+                               const std::weak_ptr<Client>& lost) {
+  auto slot = co_await state.websocket_client->lock();
+  if (!*slot || *slot != lost.lock()) co_return false;
+  log::warn("The link to the speech server has ended");
+  slot->reset();
+  {
+    // An attempt under way has told the page already that the link is not up.
+    const auto machine = co_await state.connection_state->lock();
+    if (!machine->is<Connecting, Reconnecting>()) {
+      machine->set_state(Disconnected{});
+      emitter::emit_connection_state_changed(app, machine->current());
+    }
+  }
+  slot.unlock();
+  co_await recording_service::fail_dictation_on_lost_link(app, state.recorder_panel,
+                                                          state.recording_session);
+  co_return true;
+}
+
+Task<> reconnect_when_lost(AppState state, App app, std::weak_ptr<Client> client,
+                           runtime::Oneshot<> ended, Opening opening);
+
 /// One call of the service. Each way out leaves the state connected, disconnected or failed.
 class Attempt {
  public:
-  Attempt(const AppState& state, const App& app) : state_(state), app_(app) {}
+  Attempt(const AppState& state, const App& app, Opening opening = Opening::Asked)
+      : state_(state), app_(app), opening_(opening) {}
 
   Task<Result<std::string>> run() {
     co_await announce<Connecting>();
     const auto one_at_a_time = co_await state_.connect_lock->lock();
+    co_return co_await run_alone();
+  }
+
+  /// The same for a caller that holds `connect_lock` already.
+  Task<Result<std::string>> run_holding_lock() {
+    co_await announce<Connecting>();
+    co_return co_await run_alone();
+  }
+
+ private:
+  Task<Result<std::string>> run_alone() {
     const bool held = co_await announce_held_client();
     if (held) co_return "Already connected";
     if (!util::carries_credentials_safely(ws_url())) {
@@ -61,9 +108,15 @@ class Attempt {
     co_return co_await give_up(errors::sanitize_error_message(connected.error()));
   }
 
- private:
   Task<bool> announce_held_client() {
-    const auto client = co_await state_.websocket_client->lock();
+    auto client = co_await state_.websocket_client->lock();
+    const std::weak_ptr<Client> held = *client;
+    if (*client && !(*client)->connected()) {
+      // Its end is being handled at this moment; this attempt need not wait for that.
+      client.unlock();
+      co_await release_lost_client(state_, app_, held);
+      co_return false;
+    }
     if (!*client) co_return false;
     log::debug("Already connected, skipping connection attempt");
     co_await announce<Connected>();
@@ -133,20 +186,28 @@ class Attempt {
   /// Opens a connection and makes it the application's.
   Task<Result<>> connect(const std::string& token) {
     const network::WebSocketConfig config{ws_url()};
-    auto client = std::make_shared<network::WebSocketClient>(config);
+    auto client = std::make_shared<Client>(config);
     client->set_token(token);
     auto receiver = client->take_receiver();
     const Result<> connected = co_await client->connect();
     if (!connected) co_return connected;
 
     const auto slot = co_await state_.websocket_client->lock();
+    runtime::spawn(reconnect_when_lost(state_, app_, client, client->link_ended(), opening_));
     *slot = std::move(client);
+    co_await forget_owed_final_texts();
     message_service::spawn_message_handler(
         app_, message_service::MessageHandlerContext::from(state_), std::move(*receiver));
     co_await announce<Connected>();
-    heartbeat::spawn_connection_watchdog(state_.websocket_client, state_.connection_state,
-                                         state_.heartbeat_running, app_);
+    state_.heartbeat->spawn_connection_watchdog(state_, app_);
     co_return connected;
+  }
+
+  /// No answer can come any more to the stops sent on an earlier connection. Only now: the handler
+  /// of an earlier one may end after this one has stopped a dictation of its own.
+  Task<> forget_owed_final_texts() {
+    const auto session = co_await state_.recording_session->lock();
+    session->owed_final_texts = 0;
   }
 
   Task<Failure> give_up(std::string error) {
@@ -178,8 +239,29 @@ class Attempt {
 
   const AppState& state_;
   const App& app_;
+  const Opening opening_;
   const runtime::Instant start_ = runtime::now();
 };
+
+/// Opens a new connection as soon as the link of `client` ends by itself. One taken out of the
+/// slot on purpose (a disconnect, a sign-out, the watchdog) is not followed up.
+Task<> reconnect_when_lost(AppState state, App app, std::weak_ptr<Client> client,
+                           runtime::Oneshot<> ended, Opening opening) {
+  const runtime::Instant opened = runtime::now();
+  co_await ended.wait();
+  const auto one_at_a_time = co_await state.connect_lock->lock();
+  const bool released = co_await release_lost_client(state, app, client);
+  if (!released) co_return;
+  if (opening == Opening::Automatic && runtime::now() - opened < kReconnectGap) {
+    log::warn("The link had been reopened only just now; not reconnecting at once");
+    co_return;
+  }
+
+  log::info("Reconnecting to the speech server");
+  Attempt attempt(state, app, Opening::Automatic);
+  const auto outcome = co_await attempt.run_holding_lock();
+  if (!outcome) log::warn("Reconnecting failed: {}", outcome.error());
+}
 
 }  // namespace
 

@@ -1,9 +1,12 @@
 #include "application/services/message_service.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "application/services/message_service/final_text.hpp"
 #include "application/services/recording_service.hpp"
 #include "domain/errors.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "ui_events/emitter.hpp"
 
@@ -15,10 +18,29 @@ Task<> fail_session(const App& app, const MessageHandlerContext& context, std::s
       app, context.recorder_panel, context.recording_session, std::move(message));
 }
 
+/// A type is the server's text, of up to 64 KB, and may hold anything, a token too: only the types
+/// that the client knows are written out.
+void log_received(const protocol::JsonMessage& message) {
+  constexpr std::array<std::string_view, 4> kKnownTypes = {"error", "transcript", "ai_delta",
+                                                           "ai_complete"};
+  if (std::ranges::find(kKnownTypes, message.type) != kKnownTypes.end()) {
+    log::info("Received JSON message: type={}", message.type);
+  } else {
+    log::info("Received JSON message of an unknown type of {} bytes", message.type.size());
+  }
+}
+
+/// An error answers a stop too, in place of its final text.
+Task<> settle_owed_final_text(const MessageHandlerContext& context) {
+  const auto session = co_await context.recording_session->lock();
+  session->settle_owed_final_text();
+}
+
 Task<> handle_json(const App& app, const MessageHandlerContext& context,
                    const protocol::JsonMessage& message) {
-  log::info("Received JSON message: type={}", message.type);
+  log_received(message);
   if (message.type == "error") {
+    co_await settle_owed_final_text(context);
     const auto reason = json::string_member(message.data, "message").value_or("Unknown error");
     co_await fail_session(app, context, errors::sanitize_error_message(reason));
     co_return;
@@ -52,7 +74,8 @@ Task<> end_connection(const App& app, const MessageHandlerContext& context) {
   const bool lost = co_await mark_disconnected(context);
   log::info("Message handler ended - connection lost");
   if (!lost) co_return;
-  co_await fail_session(app, context, "录音连接已中断");
+  co_await recording_service::fail_dictation_on_lost_link(app, context.recorder_panel,
+                                                          context.recording_session);
 
   const auto machine = co_await context.connection_state->lock();
   if (machine->is<connection_state::Disconnected>()) {

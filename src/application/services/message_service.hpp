@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/state/app_state.hpp"
+#include "state/app_state.hpp"
 #include "network/link_tasks.hpp"
 #include "platform/shell/app_handle.hpp"
 

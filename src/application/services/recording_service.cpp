@@ -2,7 +2,7 @@
 
 #include "application/ports/recorder_panel_port.hpp"
 #include "application/services/recording_service/active_recording.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "ui_events/emitter.hpp"
 
@@ -67,6 +67,27 @@ Task<> mark_recording(const Dictation& dictation, const Shared<ActiveRecording>&
   move_to(session_state::Recording{}, *session, dictation.app);
 }
 
+using ApplyFailure = bool (RecordingSession::*)(std::string);
+
+Task<> fail_session(App app, Shared<ports::RecorderPanelPort> panel,
+                    SharedAsyncMutex<RecordingSession> recording_session, std::string message,
+                    std::optional<DictationId> id, ApplyFailure apply) {
+  auto session = co_await recording_session->lock();
+  if (id && *id != session->dictation) co_return;
+  const bool starting = session->is<session_state::Starting>();
+  if (!((*session).*apply)(std::move(message))) co_return;
+  if (starting) {
+    log::warn("Dictation failed to start: {}",
+              std::get<session_state::Error>(session->state).message);
+  }
+  emitter::emit_recording_state_changed(app, session->state);
+  runtime::spawn_here(close_after_failure({app, panel, recording_session, session->dictation}));
+  const auto recording = std::move(session->recording);
+  session.unlock();
+
+  if (recording) co_await recording->abort();
+}
+
 }  // namespace
 
 Task<std::optional<DictationId>> begin_dictation(const AppState& state, const App& app) {
@@ -114,12 +135,16 @@ Task<> stop_recording_internal(const AppState& state, const App& app) {
   if (session->is<session_state::Starting>()) session->stop_requested = true;
   if (!session->is<session_state::Recording>()) co_return;
   const Dictation dictation{app, state.recorder_panel, state.recording_session, session->dictation};
-  const auto recording = std::move(session->recording);
-  session->freeze_duration();
-  move_to(session_state::Stopping{}, *session, app);
+  const auto recording = take_recording(app, *session);
+  // Before the stop goes out, since its answer can come at once.
+  ++session->owed_final_texts;
   session.unlock();
 
-  co_await recording->finish();
+  const bool stop_sent = co_await recording->finish();
+  if (!stop_sent) {
+    const auto unsent = co_await state.recording_session->lock();
+    unsent->settle_owed_final_text();
+  }
 
   // A quick final text may have completed the session already.
   const auto stopped = co_await state.recording_session->lock();
@@ -131,21 +156,31 @@ Task<> stop_recording_internal(const AppState& state, const App& app) {
 Task<> fail_recording_session_from_handles(App app, Shared<ports::RecorderPanelPort> panel,
                                            SharedAsyncMutex<RecordingSession> recording_session,
                                            std::string message, std::optional<DictationId> id) {
-  auto session = co_await recording_session->lock();
-  if (id && *id != session->dictation) co_return;
-  if (!session->apply_failure(std::move(message))) co_return;
-  emitter::emit_recording_state_changed(app, session->state);
-  runtime::spawn_here(close_after_failure({app, panel, recording_session, session->dictation}));
-  const auto recording = std::move(session->recording);
-  session.unlock();
+  return fail_session(std::move(app), std::move(panel), std::move(recording_session),
+                      std::move(message), id, &RecordingSession::apply_failure);
+}
 
-  if (recording) co_await recording->abort();
+Task<> fail_dictation_on_lost_link(App app, Shared<ports::RecorderPanelPort> panel,
+                                   SharedAsyncMutex<RecordingSession> recording_session) {
+  return fail_session(std::move(app), std::move(panel), std::move(recording_session),
+                      "录音连接已中断", std::nullopt, &RecordingSession::apply_link_failure);
 }
 
 void close_session(const App& app, ports::RecorderPanelPort& panel, RecordingSession& session) {
   session.reset_to_idle();
   emitter::emit_recording_state_changed(app, session.state);
   panel.hide(app);
+}
+
+std::shared_ptr<ActiveRecording> take_recording(const App& app, RecordingSession& session) {
+  auto recording = std::move(session.recording);
+  session.freeze_duration();
+  move_to(session_state::Stopping{}, session, app);
+  return recording;
+}
+
+Task<> finish_recording(std::shared_ptr<ActiveRecording> recording) {
+  co_await recording->finish();
 }
 
 }  // namespace talvora::recording_service

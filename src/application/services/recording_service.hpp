@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "application/state/app_state.hpp"
+#include "state/app_state.hpp"
 #include "platform/shell/app_handle.hpp"
 #include "runtime/task.hpp"
 
@@ -39,8 +39,19 @@ Task<> fail_recording_session_from_handles(App app, Shared<ports::RecorderPanelP
                                            std::string message,
                                            std::optional<DictationId> dictation = std::nullopt);
 
+/// Shows that the server link is lost on a dictation that was on it: one that records, or that
+/// waits for its text. One that is still starting is left to find a link of its own.
+Task<> fail_dictation_on_lost_link(App app, Shared<ports::RecorderPanelPort> panel,
+                                   SharedAsyncMutex<RecordingSession> recording_session);
+
 /// Makes a session that is not recording idle, announces that and hides the panel. The caller holds
 /// the session's lock, so the panel cannot be the next dictation's already.
 void close_session(const App& app, ports::RecorderPanelPort& panel, RecordingSession& session);
+
+/// Takes the recording out of a recording session as a stop does, fixes its length and announces
+/// the session as stopping. The caller holds the session's lock, and then finishes the recording.
+std::shared_ptr<ActiveRecording> take_recording(const App& app, RecordingSession& session);
+/// Closes the microphone and sends what it captured, then "stop_recording".
+Task<> finish_recording(std::shared_ptr<ActiveRecording> recording);
 
 }  // namespace talvora::recording_service

@@ -3,7 +3,7 @@
 #include "application/ports/shortcut_binder_port.hpp"
 #include "audio/recorder.hpp"
 #include "audio/recorder_config.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "settings/settings.hpp"
 #include "shortcut_binding/shortcut_binding.hpp"

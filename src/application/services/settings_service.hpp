@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "application/state/app_state.hpp"
+#include "state/app_state.hpp"
 #include "platform/shell/app_handle.hpp"
 #include "runtime/task.hpp"
 #include "util/result.hpp"

@@ -4,7 +4,8 @@
 #include "application/ports/text_input_port.hpp"
 #include "application/services/connection_service.hpp"
 #include "application/services/recording_service.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
+#include "network/websocket_client.hpp"
 #include "runtime/runtime.hpp"
 #include "token_storage/token_storage.hpp"
 #include "ui_events/emitter.hpp"
@@ -42,13 +43,15 @@ Task<> present_shortcut_error(const AppState& state, const App& app, DictationId
   if (session->is<Error>(dictation)) state.recorder_panel->show(app);
 }
 
-Task<bool> holds_client(const AppState& state) {
+/// A held client whose link has just ended is being replaced: the connection service waits for
+/// that.
+Task<bool> holds_live_client(const AppState& state) {
   const auto client = co_await state.websocket_client->lock();
-  co_return *client != nullptr;
+  co_return *client && (*client)->connected();
 }
 
 Task<Result<>> ensure_connection(const AppState& state, const App& app) {
-  const bool connected = co_await holds_client(state);
+  const bool connected = co_await holds_live_client(state);
   if (connected) co_return Result<>();
 
   log::info("Not connected, attempting to connect...");

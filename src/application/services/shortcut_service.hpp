@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/state/app_state.hpp"
+#include "state/app_state.hpp"
 #include "platform/shell/app_handle.hpp"
 #include "runtime/task.hpp"
 

@@ -1,7 +1,7 @@
 #include "infra/network/heartbeat.hpp"
 
 #include "network/websocket_client.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/clock.hpp"
 #include "runtime/runtime.hpp"
 #include "ui_events/emitter.hpp"
@@ -39,6 +39,14 @@ Task<> watch(SharedAsyncMutex<Shared<WebSocketClient>> slot,
   }
 }
 
+class Heartbeat final : public ports::HeartbeatPort {
+ public:
+  void spawn_connection_watchdog(const AppState& state, const App& app) override {
+    heartbeat::spawn_connection_watchdog(state.websocket_client, state.connection_state,
+                                         state.heartbeat_running, app);
+  }
+};
+
 }  // namespace
 
 void spawn_connection_watchdog(SharedAsyncMutex<Shared<WebSocketClient>> websocket_client,
@@ -50,6 +58,10 @@ void spawn_connection_watchdog(SharedAsyncMutex<Shared<WebSocketClient>> websock
   }
   runtime::spawn(watch(std::move(websocket_client), std::move(connection_state),
                        std::move(heartbeat_running), std::move(app)));
+}
+
+std::shared_ptr<ports::HeartbeatPort> create_heartbeat_port() {
+  return std::make_shared<Heartbeat>();
 }
 
 }  // namespace talvora::heartbeat

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 
-#include "application/state/app_state.hpp"
+#include "application/ports/heartbeat_port.hpp"
 #include "platform/shell/app_handle.hpp"
+#include "state/app_state.hpp"
 
 namespace talvora::heartbeat {
 
@@ -16,5 +18,8 @@ inline constexpr std::chrono::seconds kCheckPeriod{3};
 void spawn_connection_watchdog(SharedAsyncMutex<Shared<network::WebSocketClient>> websocket_client,
                                SharedAsyncMutex<ConnectionStateMachine> connection_state,
                                SharedFlag heartbeat_running, App app);
+
+/// The services' way to it.
+std::shared_ptr<ports::HeartbeatPort> create_heartbeat_port();
 
 }  // namespace talvora::heartbeat

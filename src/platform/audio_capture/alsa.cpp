@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace talvora::audio_capture {
 

@@ -58,15 +58,19 @@ Result<StreamConfig> Device::input_config(std::uint32_t preferred_rate) const {
 }
 
 Result<InputStream> Device::build_input_stream(const StreamConfig& config,
-                                               std::chrono::milliseconds buffer_duration) && {
+                                               std::chrono::milliseconds buffer_duration,
+                                               std::chrono::milliseconds ring_duration) && {
   if (!pcm_) return alsa::failure(-EBUSY);
-  const std::size_t frames = config.sample_rate * buffer_duration.count() / 1000;
+  const auto frames_of = [&](std::chrono::milliseconds duration) -> std::size_t {
+    return config.sample_rate * duration.count() / 1000;
+  };
+  const std::size_t frames = frames_of(buffer_duration);
   // One period to a buffer. A sound server sends a period at a time and wakes its client's thread
   // for each: periods of half the length cost a recording 0.4 % of a core more, for the first
   // audio up to 9 ms sooner and less of it still inside the device at a stop.
-  const auto applied = apply_config(pcm_.get(), config, frames);
-  if (!applied) return fail(applied.error());
-  return InputStream(std::move(pcm_), config, frames);
+  const auto ring = apply_config(pcm_.get(), config, frames, frames_of(ring_duration));
+  if (!ring) return fail(ring.error());
+  return InputStream(std::move(pcm_), config, frames, *ring);
 }
 
 }  // namespace talvora::audio_capture

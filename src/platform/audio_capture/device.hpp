@@ -10,6 +10,8 @@
 namespace talvora::audio_capture {
 
 inline constexpr std::string_view kDefaultDeviceName = "default";
+/// A long ring adds no delay to capture, and lets a reader that was held up lose nothing.
+inline constexpr std::chrono::milliseconds kRingDuration{500};
 
 /// The names of the devices that can capture, the default one included, in the system's order.
 Result<std::vector<std::string>> input_device_names();
@@ -28,9 +30,11 @@ class Device {
   /// otherwise what it has to offer.
   Result<StreamConfig> input_config(std::uint32_t preferred_rate) const;
 
-  /// Hands the device to a stream that delivers its audio in pieces of `buffer_duration`.
-  Result<InputStream> build_input_stream(const StreamConfig& config,
-                                         std::chrono::milliseconds buffer_duration) &&;
+  /// Hands the device to a stream that delivers its audio in pieces of `buffer_duration`, with a
+  /// ring of about `ring_duration` in the device, or what it grants of that.
+  Result<InputStream> build_input_stream(
+      const StreamConfig& config, std::chrono::milliseconds buffer_duration,
+      std::chrono::milliseconds ring_duration = kRingDuration) &&;
 
  private:
   friend Result<std::vector<std::string>> input_device_names();

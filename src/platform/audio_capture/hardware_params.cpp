@@ -62,15 +62,15 @@ Result<StreamConfig> choose_config(snd_pcm_t* pcm, std::uint32_t preferred_rate)
   return StreamConfig{static_cast<std::uint16_t>(channels), rate, std::move(format)};
 }
 
-Result<> apply_config(snd_pcm_t* pcm, const StreamConfig& config, std::size_t period_frames) {
+Result<std::size_t> apply_config(snd_pcm_t* pcm, const StreamConfig& config,
+                                 std::size_t period_frames, std::size_t ring_frames) {
   const auto format = std::ranges::find(kFormats, config.sample_format, &Format::name);
   if (format == kFormats.end() || !is_deliverable(config)) return alsa::failure(-EINVAL);
 
   snd_pcm_hw_params_t* params;
   snd_pcm_hw_params_alloca(&params);
   snd_pcm_uframes_t period = period_frames;
-  // A long ring adds no delay to capture, and lets a reader that was held up lose nothing.
-  snd_pcm_uframes_t ring = config.sample_rate / 2;
+  snd_pcm_uframes_t ring = ring_frames;
   int code = allow_anything_interleaved(pcm, params);
   if (code >= 0) code = snd_pcm_hw_params_set_format(pcm, params, format->id);
   if (code >= 0) code = snd_pcm_hw_params_set_channels(pcm, params, config.channels);
@@ -78,8 +78,10 @@ Result<> apply_config(snd_pcm_t* pcm, const StreamConfig& config, std::size_t pe
   if (code >= 0) code = snd_pcm_hw_params_set_period_size_near(pcm, params, &period, nullptr);
   if (code >= 0) code = snd_pcm_hw_params_set_buffer_size_near(pcm, params, &ring);
   if (code >= 0) code = snd_pcm_hw_params(pcm, params);
+  // What the device made of the request.
+  if (code >= 0) code = snd_pcm_hw_params_get_buffer_size(params, &ring);
   if (code < 0) return alsa::failure(code);
-  return {};
+  return ring;
 }
 
 }  // namespace talvora::audio_capture

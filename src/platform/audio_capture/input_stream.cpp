@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio_capture/alsa.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace talvora::audio_capture {
 namespace {
@@ -18,11 +18,15 @@ constexpr std::size_t kPiecesPerRead = 8;
 
 }  // namespace
 
-InputStream::InputStream(Pcm pcm, const StreamConfig& config, std::size_t piece_frames)
+InputStream::InputStream(Pcm pcm, const StreamConfig& config, std::size_t piece_frames,
+                         std::size_t ring_frames)
     : pcm_(std::move(pcm)),
       channels_(config.channels),
       piece_frames_(piece_frames),
-      buffer_frames_(piece_frames * kPiecesPerRead) {
+      buffer_frames_(piece_frames * kPiecesPerRead),
+      longest_sleep_(ring_frames * 1000 / 2 / config.sample_rate) {
+  log::debug("Capture ring of {} frames, sleeps of {} ms at most", ring_frames,
+             longest_sleep_.count());
   if (config.sample_format == "F32") buffer_ = std::vector<float>();
   if (config.sample_format == "U16") buffer_ = std::vector<std::uint16_t>();
   std::visit([&](auto& samples) { samples.resize(buffer_frames_ * channels_); }, buffer_);
@@ -36,6 +40,7 @@ Result<> InputStream::play() {
 Result<> InputStream::read(const DataCallback& on_data, const Wakeup& wakeup,
                            std::chrono::milliseconds pace) {
   const int descriptor = wakeup.descriptor();
+  pace = std::min(pace, longest_sleep_);
   // The wait comes first: the last read has taken what there was, and each look into a sound
   // server's plugin takes its locks. Without a descriptor to wake it, the reader looks at its stop
   // signal as often as a drain.

@@ -25,7 +25,8 @@ class InputStream {
 
   /// Waits until `wakeup` is raised and reads what the device has, delivering each piece that
   /// this completes. With a `pace` it sleeps that long rather than waiting for the device's next
-  /// period. Overruns are recovered from; an error means that the device is lost.
+  /// period, but never longer than half of what the device's ring holds, which would overrun it.
+  /// Overruns are recovered from; an error means that the device is lost.
   Result<> read(const DataCallback& on_data, const Wakeup& wakeup,
                 std::chrono::milliseconds pace = {});
 
@@ -35,7 +36,8 @@ class InputStream {
 
  private:
   friend class Device;
-  InputStream(Pcm pcm, const StreamConfig& config, std::size_t piece_frames);
+  InputStream(Pcm pcm, const StreamConfig& config, std::size_t piece_frames,
+              std::size_t ring_frames);
 
   /// Reads `limit` frames at most, without waiting, and answers how many there were.
   Result<std::size_t> read_frames(std::size_t limit, const DataCallback& on_data);
@@ -55,6 +57,7 @@ class InputStream {
   /// What one delivery holds, but for the last.
   std::size_t piece_frames_;
   std::size_t buffer_frames_;
+  std::chrono::milliseconds longest_sleep_;
   std::variant<std::vector<std::int16_t>, std::vector<float>, std::vector<std::uint16_t>> buffer_;
   std::size_t filled_frames_ = 0;
   /// The device's descriptors and the wakeup's, kept so that no wait allocates.

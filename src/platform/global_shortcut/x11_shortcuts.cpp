@@ -4,7 +4,7 @@
 
 #include "platform/global_shortcut/global_shortcut.hpp"
 #include "platform/global_shortcut/x11_keyboard.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace talvora::global_shortcut {
 namespace {

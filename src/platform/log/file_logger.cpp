@@ -8,6 +8,17 @@
 #include "util/files.hpp"
 
 namespace talvora::log {
+namespace {
+
+/// Opening a pipe for writing would wait for a reader; without one it fails at once.
+Result<util::FileDescriptor> open_log_file(const std::filesystem::path& path) {
+  util::FileDescriptor file(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0600));
+  if (!file || ::fcntl(file.get(), F_SETFL, O_APPEND) != 0) return fail(util::errno_text());
+  return file;
+}
+
+}  // namespace
 
 Result<std::shared_ptr<FileLogger>> FileLogger::open(Options options) {
   if (const auto created = util::create_private_directories(options.directory); !created) {
@@ -40,9 +51,14 @@ Result<> FileLogger::open_file_for(util::UtcTime time) {
   if (file_ && day == file_day_) return {};
 
   const auto path = options_.directory / ("talvora.log." + util::format_utc(time, "%F"));
-  util::FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
-  if (!file) return fail("cannot open {}: {}", path.string(), util::errno_text());
-  file_ = std::move(file);
+  auto file = open_log_file(path);
+  // A pipe that no one reads is kept, and a file takes its place.
+  std::error_code ignored;
+  if (!file && std::filesystem::is_fifo(path, ignored) && util::move_aside(path)) {
+    file = open_log_file(path);
+  }
+  if (!file) return fail("cannot open {}: {}", path.string(), file.error());
+  file_ = std::move(*file);
   file_day_ = day;
   return {};
 }

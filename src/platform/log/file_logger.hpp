@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/log/filter.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "util/file_descriptor.hpp"
 #include "util/result.hpp"
 #include "util/time.hpp"

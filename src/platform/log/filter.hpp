@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 namespace talvora::log {
 

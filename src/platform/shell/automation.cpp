@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/shell/gobject.hpp"
 
 namespace talvora::shell {

@@ -1,6 +1,6 @@
 #include "platform/shell/bridge.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/shell/gobject.hpp"
 #include "platform/shell/main_thread.hpp"
 #include "platform/shell/origin.hpp"

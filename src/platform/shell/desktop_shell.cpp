@@ -21,7 +21,13 @@ void set_default_window_icon(const Image& icon) {
 
 }  // namespace
 
-void prepare_environment() {
+void prepare_environment(bool automation) {
+  // WebKit serves its inspector on the port that either names, to whoever connects: any local
+  // user could then run script in the pages, and through them every command.
+  if (!automation) {
+    g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+    g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+  }
   // Skia paints on the processor wherever WebKit could still reach for GL: 1 MB less at idle.
   g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
   // The pages run little script, and the optimising compilers cost more than they save: while the
@@ -56,6 +62,8 @@ void DesktopShell::run() {
 }
 
 void DesktopShell::start() {
+  // Each installation that was killed midway left a package beside the program.
+  updater_->remove_dead_packages();
   set_default_window_icon(context_.default_window_icon);
   web_ = create_web_context(context_, builder_.website_data_dir);
   create_windows();

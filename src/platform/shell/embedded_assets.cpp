@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/shell/content_policy.hpp"
 #include "platform/shell/origin.hpp"
 

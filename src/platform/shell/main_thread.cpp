@@ -5,7 +5,7 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>

@@ -35,7 +35,9 @@ struct Builder {
 };
 
 /// Sets the variables that the web engine reads. To be called while there is only one thread.
-void prepare_environment();
+/// Without `automation` it takes the inspector's variables away, which would open the views to
+/// every local user.
+void prepare_environment(bool automation);
 
 /// Runs the event loop on the calling thread until the process ends.
 [[noreturn]] void run(Builder builder, Context context);

@@ -9,6 +9,8 @@
 #include "platform/shell/updater_signature.hpp"
 #include "platform/shell/updater_version.hpp"
 #include "util/file_descriptor.hpp"
+#include "util/files.hpp"
+#include "util/text.hpp"
 
 namespace talvora::shell {
 namespace {
@@ -35,10 +37,11 @@ constexpr std::string_view kArch =
 #error "the update feed has no name for this processor"
 #endif
 
+constexpr std::string_view kTarget = "linux";
+
 std::string feed_url(std::string url) {
   for (const auto& [name, value] :
-       {std::pair{std::string_view("{{target}}"), std::string_view("linux")},
-        {"{{arch}}", kArch}}) {
+       {std::pair{std::string_view("{{target}}"), kTarget}, {"{{arch}}", kArch}}) {
     for (auto at = url.find(name); at != std::string::npos;
          at = url.find(name, at + value.size())) {
       url.replace(at, name.size(), value);
@@ -51,6 +54,29 @@ Result<FoundUpdate> read_feed(const std::string& text) {
   auto record = json::read<UpdateRecord>(text);
   if (!record) return fail("the update feed is not valid: {}", record.error());
   return FoundUpdate{std::move(*record), OrderedJson::parse(text)};
+}
+
+/// Whether `offered` is newer than `running`; an error names what is not a version.
+Result<bool> is_newer(std::string_view offered, std::string_view running) {
+  const auto offered_version = SemanticVersion::parse(offered);
+  if (!offered_version) return std::unexpected(offered_version.error());
+  const auto running_version = SemanticVersion::parse(running);
+  if (!running_version) return std::unexpected(running_version.error());
+  return *offered_version > *running_version;
+}
+
+/// The release that tools/release/sign-release names in the trusted comment, "talvora VERSION
+/// TARGET FILE", must be the one on offer: the feed alone could offer an old signed build as a new
+/// one, or a build for another processor.
+Result<> is_signed_as(std::string_view trusted_comment, std::string_view version) {
+  const auto words = util::split(trusted_comment, ' ');
+  if (words.size() < 3 || words[0] != "talvora") return fail("its signature names no release");
+  if (words[1] != version) {
+    return fail("it was signed as version {}, and the feed offers it as {}", words[1], version);
+  }
+  const std::string target = fmt::format("{}-{}", kTarget, kArch);
+  if (words[2] != target) return fail("it was signed for {}, not for {}", words[2], target);
+  return {};
 }
 
 /// A system-wide installation belongs to the package manager, which the user may not overrule.
@@ -81,9 +107,9 @@ Result<std::optional<FoundUpdate>> Updater::check() const {
       failures += fmt::format("{}{}: {}", failures.empty() ? "" : "; ", url, found.error());
       continue;
     }
-    const auto offered = SemanticVersion::parse(found->record.version);
-    if (!offered) return fail("the update feed is not valid: {}", offered.error());
-    if (*offered <= *running) return std::nullopt;
+    const auto newer = is_newer(found->record.version, current_version_);
+    if (!newer) return fail("the update feed is not valid: {}", newer.error());
+    if (!*newer) return std::nullopt;
     return std::move(*found);
   }
   return fail("no update feed could be read: {}",
@@ -92,17 +118,32 @@ Result<std::optional<FoundUpdate>> Updater::check() const {
 
 Result<std::string> Updater::download(const UpdateRecord& update,
                                       const DownloadEvents& events) const {
+  const auto refused = [](const std::string& why) {
+    return fail("the package is refused: {}", why);
+  };
+  // Whatever the signature tells without the package is settled before the download.
+  if (!update.signature) return refused("the feed gives no signature");
+  const auto comment = verified_trusted_comment(*update.signature, config_.pubkey);
+  if (!comment) return refused(comment.error());
+  if (auto release = is_signed_as(*comment, update.version); !release) {
+    return refused(release.error());
+  }
+  if (const auto newer = is_newer(update.version, current_version_); !newer || !*newer) {
+    return refused(fmt::format("version {} is not newer than the running {}", update.version,
+                               current_version_));
+  }
+
   auto package = fetch_https({.url = update.url,
                               .time_limit = kPackageTimeLimit,
                               .max_bytes = kMaxPackageBytes,
                               .on_start = events.started,
                               .on_chunk = events.progress});
   if (!package) return fail("the package could not be downloaded: {}", package.error());
-  events.finished();
-  if (!update.signature) return fail("the package is refused: the feed gives no signature");
   if (auto verified = verify_minisign(*package, *update.signature, config_.pubkey); !verified) {
-    return fail("the package is refused: {}", verified.error());
+    return refused(verified.error());
   }
+  // The page takes this for a package that is ready to install.
+  events.finished();
   return package;
 }
 
@@ -124,6 +165,16 @@ Result<> Updater::download_and_install(const UpdateRecord& update, const Downloa
 
 void Updater::stop_installing() { installing_.lock(); }
 
+void Updater::remove_dead_packages() const {
+  if (access(executable_.parent_path().c_str(), W_OK) == 0) {
+    util::remove_dead_temporaries(package_prefix());
+  }
+}
+
+std::filesystem::path Updater::package_prefix() const {
+  return executable_.parent_path() / ".talvora-update-";
+}
+
 Result<> Updater::write_in_place(const std::string& package) {
   const std::filesystem::path directory = executable_.parent_path();
   const auto failed = [&](std::string_view step) {
@@ -138,14 +189,18 @@ Result<> Updater::write_in_place(const std::string& package) {
   if (flock(current.get(), LOCK_EX | LOCK_NB) != 0) return fail("another installation is running");
   if (auto writable = can_write_in(directory); !writable) return writable;
 
-  std::string temporary = (directory / ".talvora-update-XXXXXX").string();
-  const util::FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-  if (!file) return failed("creating a file:");
-  const bool written = file.write_all(package) && fchmod(file.get(), status.st_mode & 07777) == 0 &&
-                       fsync(file.get()) == 0;
-  if (!written || rename(temporary.c_str(), executable_.c_str()) != 0) {
+  remove_dead_packages();
+  const auto temporary = util::create_temporary(package_prefix());
+  if (!temporary) {
+    return fail("cannot install the update in {}: creating a file: {}", directory.string(),
+                temporary.error());
+  }
+  const int file = temporary->file.get();
+  const bool written = temporary->file.write_all(package) &&
+                       fchmod(file, status.st_mode & 07777) == 0 && fsync(file) == 0;
+  if (!written || rename(temporary->name.c_str(), executable_.c_str()) != 0) {
     const auto error = failed(written ? "replacing the program:" : "writing the new program:");
-    unlink(temporary.c_str());
+    unlink(temporary->name.c_str());
     return error;
   }
   const util::FileDescriptor parent(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -65,10 +65,16 @@ class Updater {
   /// Returns once no installation runs, and keeps any other from starting.
   void stop_installing();
 
+  /// Removes what installations whose process died left beside the executable. The file of an
+  /// installation under way stays, in this process or another.
+  void remove_dead_packages() const;
+
   const std::string& current_version() const { return current_version_; }
 
  private:
   Result<> write_in_place(const std::string& package);
+  /// What the names of packages being written beside the executable begin with.
+  std::filesystem::path package_prefix() const;
 
   const UpdaterConfig config_;
   const std::string current_version_;

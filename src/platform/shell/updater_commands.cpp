@@ -3,7 +3,7 @@
 #include <map>
 #include <thread>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/shell/arguments.hpp"
 #include "platform/shell/channel.hpp"
 

@@ -116,37 +116,58 @@ std::string hex_of_id(const std::array<unsigned char, kKeyIdBytes>& id) {
   return text;
 }
 
-}  // namespace
+struct Verified {
+  PublicKey key;
+  Signature signature;
+};
 
-Result<> verify_minisign(std::string_view data, std::string_view signature_base64,
-                         std::string_view public_key_base64) {
+/// The key and the signature, once the ids match and the signature over the trusted comment
+/// holds: what the comment says is the key holder's word, whatever the data turns out to be.
+Result<Verified> read_verified(std::string_view signature_base64,
+                               std::string_view public_key_base64) {
   if (sodium_init() < 0) return fail("the signature library did not start");
-  const auto key = read_public_key(public_key_base64);
+  auto key = read_public_key(public_key_base64);
   if (!key) return std::unexpected(key.error());
-  const auto signature = read_signature(signature_base64);
+  auto signature = read_signature(signature_base64);
   if (!signature) return std::unexpected(signature.error());
   if (signature->key_id != key->id) {
     return fail("the package was signed with key {}, not with {}", hex_of_id(signature->key_id),
                 hex_of_id(key->id));
   }
-
-  std::array<unsigned char, crypto_generichash_BYTES_MAX> hash{};
-  std::string_view signed_data = data;
-  if (signature->prehashed) {
-    crypto_generichash(hash.data(), hash.size(),
-                       reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr,
-                       0);
-    signed_data = {reinterpret_cast<const char*>(hash.data()), hash.size()};
-  }
-  if (!verifies(signature->signature.data(), signed_data, *key)) {
-    return fail("the package does not match its signature");
-  }
-
   std::string global(reinterpret_cast<const char*>(signature->signature.data()),
                      signature->signature.size());
   global += signature->trusted_comment;
   if (!verifies(signature->global_signature.data(), global, *key)) {
     return fail("the signature's trusted comment does not match its signature");
+  }
+  return Verified{*key, std::move(*signature)};
+}
+
+}  // namespace
+
+Result<std::string> verified_trusted_comment(std::string_view signature_base64,
+                                             std::string_view public_key_base64) {
+  auto verified = read_verified(signature_base64, public_key_base64);
+  if (!verified) return std::unexpected(verified.error());
+  return std::move(verified->signature.trusted_comment);
+}
+
+Result<> verify_minisign(std::string_view data, std::string_view signature_base64,
+                         std::string_view public_key_base64) {
+  const auto verified = read_verified(signature_base64, public_key_base64);
+  if (!verified) return std::unexpected(verified.error());
+  const Signature& signature = verified->signature;
+
+  std::array<unsigned char, crypto_generichash_BYTES_MAX> hash{};
+  std::string_view signed_data = data;
+  if (signature.prehashed) {
+    crypto_generichash(hash.data(), hash.size(),
+                       reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr,
+                       0);
+    signed_data = {reinterpret_cast<const char*>(hash.data()), hash.size()};
+  }
+  if (!verifies(signature.signature.data(), signed_data, verified->key)) {
+    return fail("the package does not match its signature");
   }
   return {};
 }

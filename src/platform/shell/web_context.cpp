@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/shell/asset_scope.hpp"
 #include "platform/shell/embedded_assets.hpp"
 

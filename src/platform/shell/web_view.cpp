@@ -1,6 +1,6 @@
 #include "platform/shell/web_view.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "platform/shell/gobject.hpp"
 #include "platform/shell/origin.hpp"
 
@@ -44,9 +44,11 @@ gboolean decide_permission(WebKitWebView* view, WebKitPermissionRequest* request
   return TRUE;
 }
 
-Owned<WebKitSettings> create_settings(const WindowConfig& config) {
+Owned<WebKitSettings> create_settings(const WindowConfig& config, bool automated) {
   Owned<WebKitSettings> settings(webkit_settings_new());
-  webkit_settings_set_enable_developer_extras(settings.get(), config.devtools);
+  // The developer tools make a view inspectable, and an inspector server serves it to every local
+  // user: only a run for a test rig may have them.
+  webkit_settings_set_enable_developer_extras(settings.get(), config.devtools && automated);
   webkit_settings_set_enable_media_stream(settings.get(), TRUE);
   webkit_settings_set_hardware_acceleration_policy(settings.get(),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
@@ -59,7 +61,7 @@ WebKitWebView* create_web_view(WebKitWebContext* web, WebKitWebView* related,
                                const WindowConfig& config, bool automated) {
   // A related view would otherwise share these two, and with them the other window's label.
   const Owned<WebKitUserContentManager> content(webkit_user_content_manager_new());
-  const auto settings = create_settings(config);
+  const auto settings = create_settings(config, automated);
   // A related view takes the automation from the other, and may not be given it as well.
   auto* view = WEBKIT_WEB_VIEW(
       related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content.get(),

@@ -22,6 +22,8 @@ class InstalledShell : public testing::Test {
 
   static std::filesystem::path install(const test::TempDir& directory) {
     std::filesystem::copy_file(test::ShellHost::kProgram, directory / "shell_host");
+    // What an installation that was killed midway left behind.
+    directory.write(".talvora-update-Ki11ed", "half a build");
     return directory / "shell_host";
   }
 
@@ -89,6 +91,11 @@ TEST_F(InstalledShell, InstallsAnUpdateAndRestartsIntoIt) {
   test::Child again({program()}, test::private_home_env(home.path()));
   EXPECT_EQ(again.wait(), 0);
   EXPECT_EQ(host.invoke("settings", "echo")["value"]["from"], "settings");
+}
+
+TEST_F(InstalledShell, StartsByRemovingWhatAKilledInstallationLeft) {
+  EXPECT_EQ(host.invoke("settings", "echo")["value"]["from"], "settings");
+  EXPECT_THAT(installed.names(), ElementsAre("shell_host"));
 }
 
 TEST_F(InstalledShell, ATamperedPackageRejectsWithAPlainTextAndChangesNothing) {

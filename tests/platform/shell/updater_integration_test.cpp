@@ -39,10 +39,10 @@ class UpdaterTest : public testing::Test {
   std::filesystem::path program() const { return installed / "talvora"; }
   std::filesystem::path new_build() const { return build / "talvora"; }
 
-  Updater updater(std::string endpoint = "") {
+  Updater updater(std::string running = "0.1.1", std::string endpoint = "") {
     return {{.endpoints = {endpoint.empty() ? feed.endpoint() : endpoint},
              .pubkey = feed.key().public_key()},
-            "0.1.1",
+            std::move(running),
             program()};
   }
 
@@ -110,22 +110,90 @@ TEST_F(UpdaterTest, RefusesAPackageThatIsNotTheMakersAndKeepsTheRunningBuild) {
     file.replace(file.find("\ntrusted comment: ") + 18, 7, "someone");
     record["signature"] = test::run({"base64", "-w0"}, file).output;
   };
-  const std::tuple<const char*, test::UpdateFeed::Offer, const char*> cases[] = {
-      {"a changed byte", {.tamper = flip_a_byte}, "does not match its signature"},
-      {"an added byte", {.legacy_signature = true, .tamper = append_a_byte}, "does not match"},
-      {"another key", {.signer = &stranger}, "was signed with key"},
-      {"an empty signature", {.edit = empty_signature}, "not a minisign signature"},
-      {"no signature", {.edit = no_signature}, "gives no signature"},
-      {"a package over plain HTTP", {.edit = plain_http}, "not an HTTPS URL"},
-      {"a changed trusted comment", {.edit = lose_trusted_comment}, "trusted comment"},
+  const auto offer_as_newer = [](Json& record) { record["version"] = "9.9.9"; };
+  using Events = std::vector<std::string>;
+  // What the signature alone can tell is refused before the download.
+  const std::tuple<const char*, test::UpdateFeed::Offer, const char*, Events> cases[] = {
+      {"a changed byte", {.tamper = flip_a_byte}, "does not match its signature", {"Started"}},
+      {"an added byte",
+       {.legacy_signature = true, .tamper = append_a_byte},
+       "does not match",
+       {"Started"}},
+      {"another key", {.signer = &stranger}, "was signed with key", {}},
+      {"an empty signature", {.edit = empty_signature}, "not a minisign signature", {}},
+      {"no signature", {.edit = no_signature}, "gives no signature", {}},
+      {"a package over plain HTTP", {.edit = plain_http}, "not an HTTPS URL", {}},
+      {"a changed trusted comment", {.edit = lose_trusted_comment}, "trusted comment", {}},
+      {"another version", {.edit = offer_as_newer}, "signed as version 0.2.0", {}},
+      {"another processor", {.target = "linux-elsewhere"}, "signed for linux-elsewhere", {}},
   };
-  for (const auto& [name, offer, reason] : cases) {
+  for (const auto& [name, offer, reason, events] : cases) {
     feed.offer("0.2.0", new_build(), offer);
-    const auto refused = updater().download_and_install(found(), {});
+    Report report;
+    const auto refused = updater().download_and_install(found(), report.events_into());
     ASSERT_FALSE(refused) << name;
     EXPECT_THAT(refused.error(), HasSubstr(reason)) << name;
+    EXPECT_EQ(report.events, events) << name;
     expect_untouched();
   }
+}
+
+TEST_F(UpdaterTest, RefusesAnOldSignedBuildOfferedAsANewOneWithoutFetchingIt) {
+  feed.offer("0.1.0", new_build(), {.edit = [](Json& record) { record["version"] = "9.9.9"; }});
+  auto update = updater("0.5.0");
+  const auto offered = update.check();
+  ASSERT_TRUE(offered && *offered);
+  const auto refused = update.download_and_install((*offered)->record, {});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(),
+            "the package is refused: it was signed as version 0.1.0, and the feed offers it as "
+            "9.9.9");
+  expect_untouched();
+  for (const Json& request : feed.server().query("requests")) {
+    EXPECT_FALSE(request["path"].get<std::string>().starts_with("/downloads/")) << request;
+  }
+
+  // Signed as what it is, it is still no newer than what runs.
+  auto record = feed.offer("0.1.0", new_build());
+  const auto older = update.download(json::read<UpdateRecord>(record.dump()).value(), {});
+  ASSERT_FALSE(older);
+  EXPECT_THAT(older.error(), HasSubstr("version 0.1.0 is not newer than the running 0.5.0"));
+}
+
+TEST_F(UpdaterTest, RemovesOnlyThePackagesThatKilledInstallationsLeft) {
+  for (const char* name :
+       {".talvora-update-Ab3xY9", ".talvora-update-000000", ".talvora-update-live01",
+        ".talvora-update-Ab3xY", ".talvora-update-Ab3xY9Z", "talvora-update-Ab3xY9",
+        ".talvora-update-Ab3xY9.minisig", ".other-update-Ab3xY9"}) {
+    installed.write(name, "left behind");
+  }
+  std::filesystem::create_directory(installed / ".talvora-update-Adir00");
+  installed.write(".talvora-update-others", "another user's");
+  if (geteuid() == 0) chown((installed / ".talvora-update-others").c_str(), 65534, 65534);
+  // An installation under way in another process holds its file locked.
+  const test::Child live({"flock", installed / ".talvora-update-live01", "sleep", "600"});
+  ASSERT_TRUE(test::eventually([&] {
+    return test::run({"flock", "-n", installed / ".talvora-update-live01", "true"}).exit_code != 0;
+  }));
+
+  std::vector<std::string> kept{".other-update-Ab3xY9",
+                                ".talvora-update-Ab3xY",
+                                ".talvora-update-Ab3xY9.minisig",
+                                ".talvora-update-Ab3xY9Z",
+                                ".talvora-update-Adir00",
+                                ".talvora-update-live01",
+                                "talvora",
+                                "talvora-update-Ab3xY9"};
+  if (geteuid() == 0) kept.push_back(".talvora-update-others");
+  std::ranges::sort(kept);
+  updater().remove_dead_packages();
+  EXPECT_EQ(installed.names(), kept);
+
+  feed.offer("0.2.0", new_build());
+  installed.write(".talvora-update-Ab3xY9", "left behind by the last kill");
+  ASSERT_TRUE(updater().download_and_install(found(), {}));
+  EXPECT_EQ(installed.names(), kept);
+  EXPECT_EQ(installed.read("talvora"), build.read("talvora"));
 }
 
 TEST_F(UpdaterTest, OffersOnlyAVersionNewerThanTheRunningOne) {
@@ -173,7 +241,8 @@ TEST_F(UpdaterTest, RefusesASecondInstallationWhileOneRuns) {
 
 TEST_F(UpdaterTest, ReadsFeedsAndPackagesOnlyOverVerifiedHttpsFromTheFeedsHost) {
   feed.offer("0.2.0", new_build());
-  const auto plain = updater(util::replace_all(feed.endpoint(), "https:", "http:")).check();
+  const auto plain =
+      updater("0.1.1", util::replace_all(feed.endpoint(), "https:", "http:")).check();
   ASSERT_FALSE(plain);
   EXPECT_THAT(plain.error(), HasSubstr("not an HTTPS URL"));
 

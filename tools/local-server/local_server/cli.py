@@ -39,7 +39,7 @@ def _parse_arguments():
     parser.add_argument("--store", type=pathlib.Path, metavar="FILE",
                         help="keep accounts, tokens and vocabularies in this file")
     parser.add_argument("--max-dictation-seconds", type=_positive, default=120, metavar="N",
-                        help="refuse the rest of a longer dictation (default: 120)")
+                        help="answer a dictation at this length and ignore the rest (default: 120)")
     parser.add_argument("--exit-with-stdin", action="store_true", help="exit when stdin closes")
     arguments = parser.parse_args()
     if bool(arguments.tls_cert) != bool(arguments.tls_key):

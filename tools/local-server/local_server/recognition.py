@@ -55,7 +55,9 @@ class Recognition:
 class Listener:
     """Recognises one connection's dictations on a thread of its own, which alone uses its decoder.
 
-    After an error the rest of the dictation is ignored, so a client hears of a fault once.
+    After an error the rest of the dictation is ignored, so a client hears of a fault once. At the
+    longest dictation the server takes, it answers as at a stop and ignores the rest, so the client
+    keeps what was heard.
     """
 
     def __init__(self, connection, max_seconds):
@@ -63,7 +65,8 @@ class Listener:
         self._max_seconds = max_seconds
         self._worker = ThreadPoolExecutor(max_workers=1, thread_name_prefix="recogniser")
         self._recogniser = None
-        self._state = "idle"  # Or "listening", or "refused" until the next start.
+        # Or "listening"; or "refused" or "answered" until the next start.
+        self._state = "idle"
         self.dictations = []
 
     async def start(self, context):
@@ -96,10 +99,9 @@ class Listener:
             return await self.refuse(f"Undecodable Opus audio frame: {error}")
         except ValueError as error:
             return await self.refuse(str(error))
+        if self._audio_bytes + len(pcm) > self._max_seconds * BYTES_PER_SECOND:
+            return await self._answer()
         self._audio_bytes += len(pcm)
-        if self._audio_bytes > self._max_seconds * BYTES_PER_SECOND:
-            return await self.refuse(
-                f"Dictation longer than {self._max_seconds:g} seconds, which is all the server takes")
 
         self._frames += 1
         wants_words = self._frames % FRAMES_PER_TRANSCRIPT == 0
@@ -109,10 +111,16 @@ class Listener:
             await _send(self._connection, "transcript", text=words)
 
     async def stop(self):
-        words = await self._on_worker(self._finish) if self._state == "listening" else None
-        listening, self._state = self._state == "listening", "idle"
-        if not listening:
+        if self._state == "listening":
+            await self._answer()
+        self._state = "idle"
+
+    async def _answer(self):
+        """The final text of what was heard, and nothing more for this dictation."""
+        words = await self._on_worker(self._finish)
+        if self._state != "listening":
             return
+        self._state = "answered"
         self.dictations.append({"audio_seconds": self._audio_bytes / BYTES_PER_SECOND,
                                 "busy_seconds": self._busy_seconds})
         if words and words != self._partial:

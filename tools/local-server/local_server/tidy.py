@@ -27,7 +27,8 @@ def replacements(context):
 
 
 def tidy(words, replacements):
-    """Applies the replacements to whole words, then a capital first letter and a full stop.
+    """Applies the replacements to whole words, then a capital first letter, a full stop and a
+    space: the client types the text as it comes, and dictations in a row are to read as prose.
 
     The recording context does not say whether the user wants punctuation, so it always gets it:
     that is the client's default.
@@ -36,7 +37,7 @@ def tidy(words, replacements):
     if not text:
         return text
     text = text[0].upper() + text[1:]
-    return text if text[-1] in _CLOSING_PUNCTUATION else text + "."
+    return (text if text[-1] in _CLOSING_PUNCTUATION else text + ".") + " "
 
 
 def _words(term):

@@ -13,7 +13,7 @@ import type {
 import { Account } from "./account.svelte";
 import { Dictation } from "./dictation.svelte";
 import { logFailure } from "./failures";
-import { windowLabel } from "./start-up";
+import { windowLabel } from "./window-label";
 
 export type Page =
   | "home"

@@ -1,21 +1,12 @@
-import { getWindowLabel } from "$lib/bridge";
 import { setLanguage, translate } from "$lib/i18n";
 import { initFnKeyMonitoring, stopFnKeyMonitoring } from "$lib/stores/fn-key";
 import { runUpdateCheck } from "$lib/update";
 import type { AppState } from "./app-state.svelte";
 import { setupListeners } from "./listeners";
+import { windowLabel } from "./window-label";
 
 const APPEAR_DELAY_MS = 50;
 const UPDATE_CHECK_DELAY_MS = 3000;
-
-/** The window's label, which the shell gives before the page's first script; none without it. */
-export function windowLabel(): string | undefined {
-  try {
-    return getWindowLabel();
-  } catch {
-    return undefined;
-  }
-}
 
 function identifyWindow(app: AppState): void {
   const label = windowLabel();

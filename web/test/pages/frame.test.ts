@@ -52,7 +52,8 @@ test("the sidebar opens each page, and a security warning stays until it is clos
     type: "keyring_unavailable",
     message: "系统钥匙串不可用。",
   });
-  await page.getByRole("alert").waitFor();
+  const banner = page.getByRole("alert").filter({ hasText: "系统钥匙串不可用。" });
+  await banner.waitFor();
   await screenshot("home-warning");
 
   for (const name of ["History", "Vocabulary", "Spaces", "Settings", "Profile", "Home"]) {
@@ -62,8 +63,8 @@ test("the sidebar opens each page, and a security warning stays until it is clos
   await page.getByRole("button", { name: "Upgrade Plan" }).click();
   expect(await page.locator(".active-nav").getAttribute("aria-label")).toBe("Profile");
 
-  await page.getByRole("alert").getByRole("button").click();
-  expect(await page.getByRole("alert").count()).toBe(0);
+  await banner.getByRole("button").click();
+  expect(await banner.count()).toBe(0);
 });
 
 test("the strip at the top drags the window", async () => {

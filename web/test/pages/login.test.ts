@@ -44,18 +44,21 @@ test("the page's own checks come first; the backend's refusal is shown as it com
     "dark",
   );
   await page.getByRole("button", { name: "立即注册" }).click();
-  for (const [email, password, message] of [
-    ["", "123456", "请输入邮箱和密码"],
-    ["ada@example", "1", "请输入有效的邮箱地址"],
-    ["ada@example.com", "12345", "密码至少需要6位"],
-    ["ada@example.com", "123456", "密码至少需要8个字符"],
-  ]) {
+  const invalid = () =>
+    page.locator("[aria-invalid=true]").evaluateAll((fields) => fields.map((field) => field.id));
+  for (const [email, password, message, fields] of [
+    ["", "123456", "请输入邮箱和密码", ["email"]],
+    ["ada@example", "1", "请输入有效的邮箱地址", ["email"]],
+    ["ada@example.com", "12345", "密码至少需要6位", ["password"]],
+    ["ada@example.com", "123456", "密码至少需要8个字符", ["email", "password"]],
+  ] as const) {
     await submit(email, password);
     await see(message);
+    await expect.poll(invalid).toEqual(fields);
   }
   expect(backend.callsOf("register")).toHaveLength(1);
 
-  await page.getByRole("button", { name: "密码" }).click();
+  await page.getByRole("button", { name: "显示密码", exact: true }).click();
   expect(await page.locator("#password[type=text]:enabled").inputValue()).toBe("123456");
   await screenshot("login-zh-dark");
 

@@ -85,6 +85,9 @@ test("the download shows its progress, then asks for the restart; neither can be
   await download.send({ event: "Started", data: { contentLength: 1000 } });
   await download.send({ event: "Progress", data: { chunkLength: 300 } });
   await see("30%");
+  expect(
+    await dialog.getByRole("progressbar", { name: "下载进度" }).getAttribute("aria-valuenow"),
+  ).toBe("30");
   expect(await dialog.getByRole("button").count()).toBe(1);
   expect(await dialog.getByRole("button", { name: "下载中..." }).isDisabled()).toBe(true);
   expect(await dialog.getByText("更新内容:").count()).toBe(0);

@@ -1,5 +1,8 @@
 import { execSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
+import type { AxeResults } from "axe-core";
 import { chromium, type Browser, type Page } from "playwright-core";
 import { beforeAll, expect, onTestFinished } from "vitest";
 import { FakeBackend, installFakeShell, type CommandTable, type FakeShell } from "../fake-bridge";
@@ -19,6 +22,46 @@ beforeAll(async () => {
   });
   return () => browser.close().then(server.close);
 });
+
+const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+
+/** Milder findings that still lose a screen-reader user: the landmarks and the headings. */
+const OUTLINE = [
+  "landmark-one-main",
+  "landmark-no-duplicate-main",
+  "page-has-heading-one",
+  "heading-order",
+];
+
+/**
+ * Fails on what keeps a keyboard or screen-reader user from the page as it is shown: the serious
+ * and critical findings of axe, a missing or second main landmark or h1, and skipped heading
+ * levels. Colour contrast is left out, since the design's colours stay.
+ */
+export async function expectAccessible(page: Page, state: string) {
+  const present = await page.evaluate(() => "axe" in window);
+  if (!present) await page.evaluate(AXE);
+  const findings = await page.evaluate(async (outline) => {
+    const { axe } = window as unknown as { axe: { run: (options: object) => Promise<AxeResults> } };
+    const { violations } = await axe.run({
+      rules: { "color-contrast": { enabled: false } },
+      resultTypes: ["violations"],
+    });
+    const found = violations
+      .filter(
+        ({ id, impact }) => impact === "serious" || impact === "critical" || outline.includes(id),
+      )
+      .map(({ id, help, nodes }) => ({
+        id,
+        help,
+        at: nodes.map(({ target }) => target.join(" ")),
+      }));
+    const titles = document.querySelectorAll("h1").length;
+    if (titles > 1) found.push({ id: "one-h1", help: `${titles} h1 elements`, at: [] });
+    return found;
+  }, OUTLINE);
+  expect(findings, `accessibility of ${state}`).toEqual([]);
+}
 
 interface WindowOptions {
   commands?: CommandTable;
@@ -62,15 +105,17 @@ export async function loadWindow(label: keyof typeof SIZES, options: WindowOptio
     backend,
     /** Waits until the page shows exactly this text somewhere. */
     see: (text: string | RegExp) => page.getByText(text, { exact: true }).first().waitFor(),
-    /** Keeps a picture in test-results/ for a person to look at. */
-    screenshot: (name: string) =>
-      page.screenshot({
+    /** Keeps a picture in test-results/ for a person to look at, and checks the state's access. */
+    async screenshot(name: string) {
+      await page.screenshot({
         path: fileURLToPath(new URL(`../../test-results/${name}.png`, import.meta.url)),
         omitBackground: true,
         animations: "disabled",
         // Hiding the caret would need an injected style, which the policy refuses.
         caret: "initial",
-      }),
+      });
+      await expectAccessible(page, name);
+    },
   };
 }
 

@@ -42,9 +42,10 @@ test("a select takes null for the empty value and keeps an unknown one until a p
 test.each([
   ["the confirm button", () => find("button:last-child").click(), ["confirm"]],
   ["the cancel button", () => find("button").click(), ["cancel"]],
-  ["a click on the backdrop", () => find("[role=button]").click(), ["cancel"]],
+  ["a click on the backdrop", () => find("[role=presentation]").click(), ["cancel"]],
   ["Escape inside", () => pressEscape(find("button")), ["cancel"]],
-  ["Escape elsewhere", () => pressEscape(document.body), []],
+  // The dialog keeps the focus, so an Escape that reaches the page is meant for it.
+  ["Escape with the focus lost", () => pressEscape(document.body), ["cancel"]],
   ["a click in the panel", () => find("h2").click(), []],
 ])("a confirmation's answer to %s", (_name, act, expected) => {
   const raised: string[] = [];

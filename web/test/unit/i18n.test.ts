@@ -11,7 +11,7 @@ test("the tables hold the same keys in the same order, with the same placeholder
     Object.entries(table).flatMap(([section, texts]) =>
       Object.entries(texts).map(([key, text]) => [section, key, text.match(/{\w+}/g)?.sort()]),
     );
-  expect(outline(en)).toHaveLength(332);
+  expect(outline(en)).toHaveLength(333);
   expect(outline(zh)).toEqual(outline(en));
   expect(outline(ja)).toEqual(outline(en));
 });

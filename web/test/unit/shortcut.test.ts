@@ -53,6 +53,10 @@ test.each([
   [key("j", ["meta"]), false, { kind: "shortcut", shortcut: "Command+J" }],
   [key("k"), true, { kind: "shortcut", shortcut: "Fn+K" }],
   [key("Fx"), false, { kind: "needs-modifier" }],
+  [key("Tab"), false, { kind: "leave" }],
+  [key("Tab", ["shift"]), true, { kind: "leave" }],
+  [{ ...key("Unidentified", ["shift"]), code: "Tab" }, false, { kind: "leave" }],
+  [key("Tab", ["ctrl"]), false, { kind: "shortcut", shortcut: "Control+Tab" }],
 ])("%o with Fn held %s means %o", (event, fnHeld, outcome) => {
   expect(readCaptureKey(event, fnHeld)).toEqual(outcome);
 });

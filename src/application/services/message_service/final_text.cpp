@@ -3,7 +3,7 @@
 #include "application/ports/text_input_port.hpp"
 #include "application/services/recording_service.hpp"
 #include "history/history.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 #include "ui_events/emitter.hpp"
 #include "util/unicode.hpp"
@@ -21,13 +21,24 @@ struct Answered {
 };
 
 /// Settled on arrival, since the session may move on while the text is being inserted.
-Task<Answered> find_answered(const MessageHandlerContext& context) {
+Task<Answered> find_answered(const App& app, const MessageHandlerContext& context) {
   Answered answered;
   auto session = co_await context.recording_session->lock();
-  if (session->is<session_state::Starting, session_state::Recording>()) co_return answered;
+  const bool owed = session->settle_owed_final_text();
+  if (session->is<session_state::Starting>() || (owed && session->is<session_state::Recording>())) {
+    co_return answered;
+  }
   answered.dictation = session->dictation;
+  std::shared_ptr<recording_service::ActiveRecording> recording;
+  // The server has ended the dictation itself, at the longest that it takes: as if the user had
+  // let go of the shortcut.
+  if (session->is<session_state::Recording>()) {
+    log::info("The server answered the dictation before its stop");
+    recording = recording_service::take_recording(app, *session);
+  }
   answered.duration_secs = session->frozen_duration_secs;
   session.unlock();
+  if (recording) co_await recording_service::finish_recording(std::move(recording));
   answered.transcript = std::exchange(*context.current_transcript->lock(), {}).value_or("");
   co_return answered;
 }
@@ -59,7 +70,7 @@ Task<> complete(const App& app, const MessageHandlerContext& context, DictationI
 Task<> handle_final_text(const App& app, const MessageHandlerContext& context,
                          const std::string& text) {
   log::info("AI complete: {} chars", util::count_code_points(text));
-  const Answered answered = co_await find_answered(context);
+  const Answered answered = co_await find_answered(app, context);
   if (answered.dictation) {
     emitter::emit_app_event(app, app_event::AiComplete{text});
     co_await insert(context, text);
@@ -69,10 +80,12 @@ Task<> handle_final_text(const App& app, const MessageHandlerContext& context,
     runtime::spawn_here(insert(context, text));
   }
 
-  co_await runtime::blocking([&] {
-    context.history->add_entry(answered.transcript, text, "Desktop", answered.duration_secs);
+  // The store logs a failure; the text has been inserted all the same.
+  const bool stored = co_await runtime::blocking([&] {
+    return context.history->add_entry(answered.transcript, text, "Desktop", answered.duration_secs)
+        .has_value();
   });
-  emitter::emit_history_updated(app);
+  if (stored) emitter::emit_history_updated(app);
 }
 
 }  // namespace talvora::message_service

@@ -62,11 +62,21 @@ Task<Result<OpenedMicrophone>> ActiveRecording::open_microphone() {
   co_return microphone;
 }
 
+Task<Client> ActiveRecording::live_client() const {
+  auto slot = co_await state_.websocket_client->lock();
+  Client client = *slot;
+  slot.unlock();
+  if (client && client->connected()) co_return client;
+
+  // A link that has just ended is opened anew at once; the attempt under way holds this lock.
+  const auto no_attempt = co_await state_.connect_lock->lock();
+  const auto held = co_await state_.websocket_client->lock();
+  co_return *held;
+}
+
 Task<Result<>> ActiveRecording::start_streaming() {
   auto context = build_recording_context(state_, format_);
-  auto slot = co_await state_.websocket_client->lock();
-  const Client client = *slot;
-  slot.unlock();
+  const Client client = co_await live_client();
   if (!client) co_return fail("录音连接不可用，无法开始会话");
 
   const runtime::Oneshot<bool> answer;
@@ -80,7 +90,7 @@ Task<Result<>> ActiveRecording::start_streaming() {
   co_return Result<>();
 }
 
-Task<> ActiveRecording::finish() {
+Task<bool> ActiveRecording::finish() {
   co_await close_microphone();
   co_await forwarding_.ended.wait_for(kLastAudioLimit);
   *forwarding_.cancelled = true;
@@ -89,6 +99,7 @@ Task<> ActiveRecording::finish() {
   // Not awaited, but in line behind the audio and ahead of the next recording's start.
   if (client) runtime::spawn_here(send_stop(client));
   turn_.unlock();
+  co_return client != nullptr;
 }
 
 Task<> ActiveRecording::abort() {

@@ -23,12 +23,15 @@ class ActiveRecording {
   /// Sends "start_recording" and from then on the audio. The error is a text for the user.
   Task<Result<>> start_streaming();
 
-  /// Closes the microphone and sends what it has captured, then "stop_recording".
-  Task<> finish();
+  /// Closes the microphone and sends what it has captured, then "stop_recording"; answers whether
+  /// that went out, which it does not once the connection is gone.
+  Task<bool> finish();
   /// Closes the microphone and sends nothing more.
   Task<> abort();
 
  private:
+  /// The held client, once no connection attempt is under way if its link is down.
+  Task<Shared<network::WebSocketClient>> live_client() const;
   Task<> close_microphone();
   Task<> set_active(bool active);
 

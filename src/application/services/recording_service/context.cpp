@@ -1,6 +1,6 @@
 #include "application/services/recording_service/context.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "power_mode/power_mode.hpp"
 #include "settings/settings.hpp"
 #include "vocabulary/vocabulary.hpp"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "application/state/app_state.hpp"
+#include "state/app_state.hpp"
 #include "audio/types.hpp"
 #include "protocol/recording_context.hpp"
 

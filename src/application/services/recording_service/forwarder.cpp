@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "network/websocket_client.hpp"
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/runtime.hpp"
 
 namespace talvora::recording_service {

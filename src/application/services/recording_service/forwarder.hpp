@@ -2,7 +2,7 @@
 
 #include "application/services/recording_service/dictation.hpp"
 #include "application/services/recording_service/server_link.hpp"
-#include "infra/audio/pipeline.hpp"
+#include "audio/pipeline.hpp"
 #include "runtime/oneshot.hpp"
 
 namespace talvora::recording_service {

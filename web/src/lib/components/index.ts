@@ -17,4 +17,6 @@ export { default as Switch } from "./Switch.svelte";
 export { default as Textarea } from "./Textarea.svelte";
 export { default as ToastContainer } from "./ToastContainer.svelte";
 export { mergeClasses } from "./classes";
+export { focusIfLost, isTabKey, scrollableByKeyboard } from "./focus";
+export { modal } from "./modal";
 export type { IconName } from "./icons";

@@ -133,6 +133,7 @@ export const en = {
     password: "Password",
     emailPlaceholder: "Enter your email",
     passwordPlaceholder: "Enter your password",
+    showPassword: "Show password",
     login: "Sign In",
     register: "Sign Up",
     haveAccount: "Already have an account?",

@@ -136,6 +136,7 @@ export const ja: TextTable = {
     password: "パスワード",
     emailPlaceholder: "メールアドレスを入力",
     passwordPlaceholder: "パスワードを入力",
+    showPassword: "パスワードを表示",
     login: "ログイン",
     register: "登録",
     haveAccount: "アカウントをお持ちですか？",

@@ -132,6 +132,7 @@ export const zh: TextTable = {
     password: "密码",
     emailPlaceholder: "请输入邮箱",
     passwordPlaceholder: "请输入密码",
+    showPassword: "显示密码",
     login: "登录",
     register: "注册",
     haveAccount: "已有账号？",

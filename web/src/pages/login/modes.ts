@@ -28,9 +28,22 @@ export const REGISTER: Mode = {
   question: "login.haveAccount",
 };
 
-/** The first thing that is wrong with the two fields, if anything is. */
-export function findProblem(mode: Mode, email: string, password: string): TextKey | undefined {
-  if (!email || !password) return "login.emailPasswordRequired";
-  if (!EMAIL_PATTERN.test(email)) return "login.invalidEmail";
-  if (password.length < mode.minimumPasswordLength) return "login.passwordTooShort";
+export type Field = "email" | "password";
+
+/** The first thing that is wrong with the two fields, if anything is, and the fields it is about. */
+export function findProblem(
+  mode: Mode,
+  email: string,
+  password: string,
+): { text: TextKey; fields: Field[] } | undefined {
+  if (!email || !password) {
+    const empty: Field[] = [];
+    if (!email) empty.push("email");
+    if (!password) empty.push("password");
+    return { text: "login.emailPasswordRequired", fields: empty };
+  }
+  if (!EMAIL_PATTERN.test(email)) return { text: "login.invalidEmail", fields: ["email"] };
+  if (password.length < mode.minimumPasswordLength) {
+    return { text: "login.passwordTooShort", fields: ["password"] };
+  }
 }

@@ -56,6 +56,21 @@ export const interfaceLanguages = (t: Translate): Option[] => [
   { value: "ja", label: t("settings.japanese") },
 ];
 
+const RADIO_STEPS: Record<string, number> = {
+  ArrowRight: 1,
+  ArrowDown: 1,
+  ArrowLeft: -1,
+  ArrowUp: -1,
+};
+
+/** Where a key moves the choice of a radio group of `count`, round at the ends; or nowhere. */
+export function radioStep(key: string, current: number, count: number): number | undefined {
+  if (key === "Home") return 0;
+  if (key === "End") return count - 1;
+  const step = RADIO_STEPS[key];
+  return step === undefined ? undefined : (current + step + count) % count;
+}
+
 export const asOptions = (names: string[] = []): Option[] =>
   names.map((name) => ({ value: name, label: name }));
 

@@ -39,9 +39,11 @@ export class ShortcutCapture {
 
   handleKey(event: KeyboardEvent): void {
     if (!this.capturing) return;
+    const outcome = readCaptureKey(event, isFnKeyPressed());
+    // Tab keeps its own meaning, so that the keyboard can always leave the button.
+    if (outcome.kind === "leave") return this.cancel();
     event.preventDefault();
     event.stopPropagation();
-    const outcome = readCaptureKey(event, isFnKeyPressed());
     if (outcome.kind === "cancel") return this.cancel();
     if (outcome.kind === "wait") return;
     this.#fnPressed = false;

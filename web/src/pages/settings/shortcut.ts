@@ -1,3 +1,4 @@
+import { isTabKey } from "$lib/components/focus";
 import type { Translate } from "$lib/i18n";
 
 const SYMBOLS: [string, string][] = [
@@ -19,11 +20,14 @@ export function shortcutButtonText(shortcut: string, translate: Translate): stri
 const MODIFIER_KEYS = new Set(["Control", "Shift", "Alt", "Meta", "Command"]);
 const FUNCTION_KEY = /^F\d+$/;
 
-export type CaptureKey = Pick<KeyboardEvent, "key" | "ctrlKey" | "shiftKey" | "altKey" | "metaKey">;
+type ModifierFlag = "ctrlKey" | "shiftKey" | "altKey" | "metaKey";
+export type CaptureKey = Pick<KeyboardEvent, "key" | ModifierFlag> & { code?: string };
 
 /** What one key press during a capture means. */
 export type CaptureOutcome =
   | { kind: "cancel" }
+  /** Tab or Shift+Tab: the focus moves on and the capture ends unsaved. */
+  | { kind: "leave" }
   /** A modifier alone: the capture waits for the key that goes with it. */
   | { kind: "wait" }
   | { kind: "needs-modifier" }
@@ -38,6 +42,8 @@ function keyName(key: string): string {
 export function readCaptureKey(event: CaptureKey, fnHeld: boolean): CaptureOutcome {
   const { key } = event;
   if (key === "Escape") return { kind: "cancel" };
+  const plainTab = isTabKey(event) && !event.ctrlKey && !event.altKey && !event.metaKey;
+  if (plainTab) return { kind: "leave" };
   if (MODIFIER_KEYS.has(key)) return { kind: "wait" };
   const modified = event.ctrlKey || event.shiftKey || event.altKey || event.metaKey;
   if (!modified && !FUNCTION_KEY.test(key) && !fnHeld) return { kind: "needs-modifier" };

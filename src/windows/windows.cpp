@@ -1,4 +1,4 @@
-#include "bootstrap/windows.hpp"
+#include "windows/windows.hpp"
 
 #include "runtime/oneshot.hpp"
 #include "ui_events/emitter.hpp"

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "application/state/connection_state.hpp"
-#include "application/state/recording_session.hpp"
 #include "runtime/async_lock.hpp"
 #include "runtime/mutex.hpp"
+#include "state/connection_state.hpp"
+#include "state/recording_session.hpp"
 
 namespace talvora {
 
@@ -17,6 +17,7 @@ namespace api_client { class ApiClient; }
 namespace audio { class AudioRecorder; }
 namespace history { class HistoryStorage; }
 namespace network { class WebSocketClient; }
+namespace ports { class HeartbeatPort; }
 namespace ports { class RecorderPanelPort; }
 namespace ports { class ShortcutBinderPort; }
 namespace ports { class TextInputPort; }
@@ -57,6 +58,7 @@ struct AppState {
   Shared<ports::RecorderPanelPort> recorder_panel;
   Shared<ports::TrayMenuPort> tray_menu;
   Shared<ports::ShortcutBinderPort> shortcut_binder;
+  Shared<ports::HeartbeatPort> heartbeat;
   SharedAsyncMutex<bool> recording_active;
   Shared<api_client::ApiClient> api_client;
   Shared<token_storage::TokenStorage> token_storage;

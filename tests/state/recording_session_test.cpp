@@ -1,4 +1,4 @@
-#include "application/state/recording_session.hpp"
+#include "state/recording_session.hpp"
 
 #include <gmock/gmock.h>
 
@@ -10,22 +10,25 @@ namespace {
 using namespace session_state;
 using namespace std::chrono_literals;
 
-TEST(RecordingSession, BeginsOnlyWhenFreeAndFailsOnlyWhileStartingOrRecording) {
+TEST(RecordingSession, BeginsOnlyWhenFreeAndFailsOnlyWhileUnderWay) {
   const struct {
     RecordingSessionState state;
     bool begins;
     bool fails;
-  } cases[] = {{Idle{}, true, false},        {Starting{}, false, true},
-               {Recording{}, false, true},   {Stopping{}, false, false},
-               {Processing{}, false, false}, {Error{"first"}, true, false}};
-  for (const auto& [state, begins, fails] : cases) {
+    bool loses_link;
+  } cases[] = {{Idle{}, true, false, false},       {Starting{}, false, true, false},
+               {Recording{}, false, true, true},   {Stopping{}, false, false, true},
+               {Processing{}, false, false, true}, {Error{"first"}, true, false, false}};
+  for (const auto& [state, begins, fails, loses_link] : cases) {
     SCOPED_TRACE(state.index());
     RecordingSession begun{.state = state, .stop_requested = true};
-    RecordingSession failed = begun;
+    RecordingSession failed = begun, cut_off = begun;
     EXPECT_EQ(begun.begin().has_value(), begins);
     EXPECT_EQ(begun.stop_requested, !begins);
     EXPECT_EQ(failed.apply_failure("second"), fails);
     EXPECT_EQ(failed.stop_requested, !fails);
+    EXPECT_EQ(cut_off.apply_link_failure("gone"), loses_link);
+    EXPECT_EQ(cut_off.is<Error>() && std::get<Error>(cut_off.state).message == "gone", loses_link);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "infra/audio/pipeline.hpp"
+#include "audio/pipeline.hpp"
 
 #include <gmock/gmock.h>
 

@@ -51,6 +51,9 @@ struct RecordingSession {
   runtime::Instant began_at;
   /// Set while the state is `Recording`. Whoever ends that state takes it out and closes it.
   std::shared_ptr<recording_service::ActiveRecording> recording;
+  /// Stops sent on the current connection whose answer, a final text or an error, has not come:
+  /// the server answers in order, so its next answers are theirs.
+  std::size_t owed_final_texts = 0;
 
   /// Whether the state is one of `States`.
   template <class... States>
@@ -68,8 +71,13 @@ struct RecordingSession {
   std::optional<DictationId> begin();
   /// Turns a starting or recording session into an error; answers whether it did.
   bool apply_failure(std::string message);
+  /// The same for a session that has lost its server link: one that records, or that has stopped
+  /// and waits for a text that can no longer come. One still starting has no link yet.
+  bool apply_link_failure(std::string message);
   void freeze_duration();
   void reset_to_idle();
+  /// Counts off one owed answer; answers whether there was one.
+  bool settle_owed_final_text();
 };
 
 }  // namespace talvora

@@ -1,9 +1,7 @@
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 
 #include <array>
-
-#include "runtime/mutex.hpp"
-#include "util/text.hpp"
+#include <mutex>
 
 namespace talvora::log {
 namespace {
@@ -48,15 +46,31 @@ std::string escape_controls(std::string message) {
   return escaped;
 }
 
+// Plain std::mutex: everything else is built on the log, so it uses nothing of ours.
+struct InstalledLogger {
+  std::mutex mutex;
+  std::shared_ptr<Logger> logger;
+};
+
 // Never destroyed: other threads may still log while the process ends.
-runtime::Mutex<std::shared_ptr<Logger>>& installed_logger() {
-  static auto& logger = *new runtime::Mutex<std::shared_ptr<Logger>>;
-  return logger;
+InstalledLogger& installed_logger() {
+  static auto& installed = *new InstalledLogger;
+  return installed;
+}
+
+std::shared_ptr<Logger> current_logger() {
+  InstalledLogger& installed = installed_logger();
+  const std::lock_guard lock(installed.mutex);
+  return installed.logger;
 }
 
 }  // namespace
 
-void set_logger(std::shared_ptr<Logger> logger) { installed_logger().lock()->swap(logger); }
+void set_logger(std::shared_ptr<Logger> logger) {
+  InstalledLogger& installed = installed_logger();
+  const std::lock_guard lock(installed.mutex);
+  installed.logger.swap(logger);
+}
 
 std::string target_of(std::string_view source_file) {
   constexpr std::string_view kRoot = "src/";
@@ -65,18 +79,22 @@ std::string target_of(std::string_view source_file) {
   source_file.remove_prefix(root + kRoot.size());
 
   std::string target = "talvora";
+  std::string_view rest = source_file.substr(0, source_file.rfind('.'));
   std::string_view parent;
-  for (const auto name : util::split(source_file.substr(0, source_file.rfind('.')), '/')) {
+  while (true) {
+    const auto slash = rest.find('/');
+    const std::string_view name = rest.substr(0, slash);
     // history/history.cpp is the module itself.
     if (name != parent) target.append("::").append(name);
     parent = name;
+    if (slash == std::string_view::npos) return target;
+    rest.remove_prefix(slash + 1);
   }
-  return target;
 }
 
 void write(Level level, const std::source_location& site, fmt::string_view format,
            fmt::format_args args) {
-  const std::shared_ptr<Logger> logger = *installed_logger().lock();
+  const std::shared_ptr<Logger> logger = current_logger();
   if (!logger) return;
   const std::string target = target_of(site.file_name());
   if (logger->enabled(level, target)) {

@@ -1,6 +1,6 @@
-#include "infra/audio/pipeline.hpp"
+#include "audio/pipeline.hpp"
 
-#include "platform/log/log.hpp"
+#include "log/log.hpp"
 #include "runtime/clock.hpp"
 #include "runtime/runtime.hpp"
 

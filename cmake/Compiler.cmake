@@ -20,8 +20,14 @@ endif()
 
 set(TALVORA_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. thread or address,undefined")
 if(TALVORA_SANITIZE)
-  add_compile_options(-fsanitize=${TALVORA_SANITIZE} -fno-omit-frame-pointer -Wno-tsan)
-  add_link_options(-fsanitize=${TALVORA_SANITIZE})
+  set(sanitize -fsanitize=${TALVORA_SANITIZE})
+  if(TALVORA_SANITIZE MATCHES "undefined")
+    # WebKit is built without RTTI, so the vptr check misfires on its objects.
+    list(APPEND sanitize -fno-sanitize=vptr)
+  endif()
+  # A report ends the program at once, so that it cannot pass unnoticed.
+  add_compile_options(${sanitize} -fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-tsan)
+  add_link_options(${sanitize})
 endif()
 
 # Precompiled: nearly every file includes these.

@@ -1,6 +1,7 @@
 #include "bootstrap/shortcuts.hpp"
 
 #include "application/services/shortcut_service.hpp"
+#include "bootstrap/weak_app.hpp"
 #include "platform/global_shortcut/global_shortcut.hpp"
 #include "log/log.hpp"
 #include "runtime/runtime.hpp"
@@ -48,7 +49,7 @@ Result<> register_global_shortcut(const App& app, const AppState& state, const s
   log::info("[Shortcut] Parsed shortcut successfully: {}", accelerator->describe());
 
   const auto registered = app->global_shortcuts().register_shortcut(
-      *accelerator, std::bind_front(on_global_shortcut_event, app, state));
+      *accelerator, bind_front_weakly(app, on_global_shortcut_event, state));
   if (!registered) {
     log::error("[Shortcut] Failed to register global shortcut: {}", registered.error());
     return fail("注册快捷键失败: {}", registered.error());

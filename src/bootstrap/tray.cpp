@@ -2,6 +2,7 @@
 
 #include "application/services/settings_service.hpp"
 #include "audio/input_devices.hpp"
+#include "bootstrap/weak_app.hpp"
 #include "windows/windows.hpp"
 #include "log/log.hpp"
 #include "platform/tray/tray.hpp"
@@ -65,7 +66,7 @@ Result<> setup_tray(const App& app, const AppState& state) {
   const bool logged_in = state.token_storage->has_valid_token();
   log::info("User logged in: {}", logged_in);
   return app->tray_icons().create(kTrayId, build_tray_menu(logged_in, *state.settings),
-                                  std::bind_front(handle_tray_menu_event, app, state));
+                                  bind_front_weakly(app, handle_tray_menu_event, state));
 }
 
 void refresh_tray_menu(const App& app, const AppState& state) {

@@ -9,10 +9,19 @@
 
 #include "util/file_descriptor.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace talvora::util {
 
 void exit_now(int code) {
   std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  // quick_exit skips the check that LeakSanitizer makes at exit; this one ends the process with
+  // its own exit code when it finds a leak.
+  __lsan_do_leak_check();
+#endif
   std::quick_exit(code);
 }
 

@@ -163,6 +163,8 @@ TEST_F(MessageService, AFinalTextDuringTheRecordingEndsItAsTheReleaseWould) {
   *backend.state.shortcut_pressed = false;
   clock.fire(20ms);
   await_session("idle");
+  // The entry is stored after the session has ended.
+  server_sends("[]");
   EXPECT_THAT(inserted(), ElementsAre("All of it. "));
   EXPECT_THAT(history(), ElementsAre("all of it|All of it. |3"));
   EXPECT_FALSE(panel_visible());

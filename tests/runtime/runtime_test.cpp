@@ -69,5 +69,30 @@ TEST(Oneshot, DeliversTheFirstValueOrGivesUpAtTheLimit) {
   EXPECT_EQ(waiting.get(), std::nullopt);
 }
 
+Task<> sleep_then_mark(Duration delay, std::shared_ptr<std::atomic<bool>> woke) {
+  co_await sleep(delay);
+  *woke = true;
+}
+
+TEST(ManualClock, WhatStillWaitsWhenItGoesWaitsOnInRealTime) {
+  const auto woke = std::make_shared<std::atomic<bool>>(false);
+  std::atomic<bool> withdrawn_fired = false;
+  CancelTimer withdraw;
+  {
+    test::ManualClock clock;
+    spawn(sleep_then_mark(20ms, woke));
+    clock.wait_for_timer(20ms);
+    withdraw = call_after(30ms, [&] { withdrawn_fired = true; });
+  }
+  withdraw();
+  EXPECT_TRUE(test::eventually([&] { return woke->load(); }));
+
+  // Timers fire in the order of their deadlines, so this one comes after the withdrawn one would.
+  const auto later = std::make_shared<std::atomic<bool>>(false);
+  spawn(sleep_then_mark(60ms, later));
+  EXPECT_TRUE(test::eventually([&] { return later->load(); }));
+  EXPECT_FALSE(withdrawn_fired);
+}
+
 }  // namespace
 }  // namespace talvora::runtime

@@ -5,11 +5,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <csignal>
+#include <regex>
 
 #include "support/wait.hpp"
 
 namespace talvora::test {
+namespace {
+
+/// The headings and summaries that the sanitizers give each finding.
+bool has_sanitizer_report(const std::string& errors) {
+  static const std::regex kReport(R"((ERROR|WARNING|SUMMARY): \w+Sanitizer)");
+  return std::regex_search(errors, kReport);
+}
+
+}  // namespace
 
 Child::Child(const Argv& argv, const std::vector<std::string>& env) : name_(argv.at(0)) {
   Argv command{"env"};
@@ -52,6 +64,10 @@ Child::~Child() {
   std::ignore = eventually([&] { return exit_code().has_value(); }, 3s);
   kill(-pid_, SIGKILL);
   if (!exit_code_) waitpid(pid_, nullptr, 0);
+  // What a program of a sanitizer build found would otherwise go with this object's files.
+  if (const std::string errors = this->errors(); has_sanitizer_report(errors)) {
+    ADD_FAILURE() << name_ << " reported an error on its standard error:\n" << errors;
+  }
 }
 
 void Child::finish_input(std::string_view text) {

@@ -15,7 +15,8 @@ namespace talvora::test {
 using Argv = std::vector<std::string>;
 
 /// A program that a test runs. It is ended, with all it started, when this object goes, and is
-/// killed should the thread that started it die first.
+/// killed should the thread that started it die first. A sanitizer's report on its standard error
+/// then fails the test.
 class Child {
  public:
   /// `env` holds "NAME=value" entries that add to the test's own environment.

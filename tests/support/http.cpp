@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "support/wait.hpp"
 #include "util/file_descriptor.hpp"
 
 namespace talvora::test {
@@ -39,7 +40,7 @@ HttpAnswer http_request(const std::string& method, const std::string& url,
   curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, method.c_str());
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, append);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &answer.body);
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, static_cast<long>(limit.count()));
+  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, static_cast<long>(limit.count() * kSlowdown));
   // Tests give the servers throwaway certificates.
   curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 0L);
   curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYHOST, 0L);

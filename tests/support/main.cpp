@@ -1,15 +1,12 @@
 #include <gmock/gmock.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "support/isolation.hpp"
+#include "util/exit.hpp"
 
 int main(int argc, char** argv) {
   talvora::test::isolate_from_desktop();
   testing::InitGoogleMock(&argc, argv);
   const int status = RUN_ALL_TESTS();
   // The runtime's threads still run, so static objects must not be destroyed under them.
-  std::fflush(nullptr);
-  std::quick_exit(status);
+  talvora::util::exit_now(status);
 }

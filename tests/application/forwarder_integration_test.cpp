@@ -40,6 +40,12 @@ class Forwarder : public testing::Test, public test::DictationRig {
     feed(0, 0);
     speech.wait_for("audio");
   }
+  /// Ends the link under the forwarder's feet. The service's watch on the link's end waits
+  /// behind the connect lock meanwhile, so the forwarder meets the failed sends, not an empty slot.
+  void break_link() {
+    held_connect_lock_.emplace(block_on(backend.state.connect_lock->lock()));
+    block_on(client->disconnect());
+  }
   void replace_client() {
     *block_on(backend.state.websocket_client->lock()) =
         std::make_shared<network::WebSocketClient>(network::WebSocketConfig());
@@ -50,6 +56,7 @@ class Forwarder : public testing::Test, public test::DictationRig {
 
  private:
   std::optional<audio::AudioPipeline::Queue::Sender> sender_;
+  std::optional<decltype(block_on(backend.state.connect_lock->lock()))> held_connect_lock_;
 };
 
 TEST_F(Forwarder, SendsTheTenNewestChunksOfARecordingThatEndsWithinTheWarmUp) {
@@ -79,7 +86,7 @@ TEST_F(Forwarder, SendsNothingOnceCancelledAndCountsWhatItDiscards) {
 }
 
 TEST_F(Forwarder, FailsTheDictationAtTheFirstFailedFlush) {
-  block_on(client->disconnect());
+  break_link();
   clock.advance(100ms);
   feed(1, 30);
   await_session("error: 发送录音数据失败，连接可能已中断");
@@ -90,7 +97,7 @@ TEST_F(Forwarder, FailsTheDictationAtTheFirstFailedFlush) {
 
 TEST_F(Forwarder, FailsTheDictationAtTheThirdFailedDirectSend) {
   warm_up();
-  block_on(client->disconnect());
+  break_link();
   feed(1, 5);
   finish();
   EXPECT_EQ(session(), "error: 发送录音数据失败，连接可能已中断");

@@ -1,3 +1,4 @@
+import type { Page } from "playwright-core";
 import { expect, test } from "vitest";
 import { settings } from "../fake-bridge";
 import { openWindow } from "./window";
@@ -84,3 +85,48 @@ test("without a microphone the way leads through the guide to the recorder page"
   expect(await page.locator(".active-nav").count()).toBe(0);
   await screenshot("recorder-page");
 });
+
+/** The box of every element in the content area, as laid out and with nothing laid out alone. */
+function boxesWithAndWithoutContainment(page: Page) {
+  return page.evaluate(() => {
+    const boxes = () =>
+      [...document.querySelectorAll("main *")].map((element) => {
+        const { x, y, width, height } = element.getBoundingClientRect();
+        return [element.tagName, x, y, width, height];
+      });
+    const contained = boxes();
+    const sheet = new CSSStyleSheet();
+    sheet.replaceSync("* { contain: none !important }");
+    document.adoptedStyleSheets = [sheet];
+    const free = boxes();
+    document.adoptedStyleSheets = [];
+    return { contained, free };
+  });
+}
+
+const RECORDER_VIEWS = {
+  "home page": () => openWindow("settings"),
+  "recorder page": async () => {
+    const opened = await openWindow("settings", {
+      prepare: (page) => page.addInitScript("delete Navigator.prototype.mediaDevices"),
+    });
+    await opened.page.getByRole("button", { name: "Start Using Talvora" }).click();
+    return opened;
+  },
+};
+
+// The areas that a recording lays out alone are given their size by hand.
+test.each(Object.entries(RECORDER_VIEWS))(
+  "recording on the %s, nothing moves for the areas laid out alone",
+  async (_, open) => {
+    const { page, backend, see } = await open();
+    await backend.emit("recording-state-changed", { state: "recording", message: null });
+    await see(/^Recording\.\.\. 0:\d\d$/);
+    for (const width of [960, 1600]) {
+      await page.setViewportSize({ width, height: 700 });
+      const { contained, free } = await boxesWithAndWithoutContainment(page);
+      expect(contained.length).toBeGreaterThan(10);
+      expect(contained).toEqual(free);
+    }
+  },
+);

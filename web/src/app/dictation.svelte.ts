@@ -57,10 +57,6 @@ export class Dictation {
     return this.#animation.levels;
   }
 
-  get glidingLevels(): number[] {
-    return this.#animation.glidingLevels;
-  }
-
   /** Where the recording's animations stand, in milliseconds; it moves with the levels. */
   get animationTime(): number {
     return this.#animation.time;

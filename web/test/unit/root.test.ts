@@ -263,29 +263,6 @@ describe("a dictation", () => {
     expect(stepsAt).toEqual(Array(9).fill(0));
   });
 
-  test("glides the panel's bars half-way through each step, one step behind", async () => {
-    vi.setSystemTime(1_000_000);
-    const {
-      app: { dictation },
-      backend,
-    } = await start({}, "main");
-    await backend.emit("recording-state-changed", { state: "recording", message: null });
-    vi.advanceTimersByTime(100);
-    for (let step = 0; step < 5; step++) {
-      const [from, to] = [dictation.glidingLevels, dictation.levels];
-      vi.advanceTimersByTime(50);
-      const halfWay = dictation.glidingLevels.map(
-        (level, bar) => (level - from[bar]) / (to[bar] - from[bar]),
-      );
-      for (const share of halfWay.filter(Number.isFinite)) expect(share).toBeCloseTo(0.685, 3);
-      vi.advanceTimersByTime(50);
-      expect(dictation.glidingLevels).toEqual(to);
-    }
-    await backend.emit("recording-state-changed", { state: "stopping", message: null });
-    expect(dictation.glidingLevels).toEqual(dictation.levels);
-    expect(vi.getTimerCount()).toBe(0);
-  });
-
   test("moves no bar in a hidden view, and goes on once it is shown", async () => {
     const {
       app: { dictation },

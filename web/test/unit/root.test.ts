@@ -221,6 +221,7 @@ describe("signing out", () => {
 
 describe("a dictation", () => {
   test("counts from its start, moves its bars within bounds and rests afterwards", async () => {
+    vi.setSystemTime(1_000_050);
     const {
       app: { dictation },
       backend,
@@ -236,6 +237,9 @@ describe("a dictation", () => {
       levels.push(...dictation.levels);
       steps.add(dictation.levels);
     }
+    // A second is counted with the first step after it.
+    expect(dictation.elapsedText).toBe("0:01");
+    vi.advanceTimersByTime(100);
     expect(dictation.elapsedText).toBe("0:02");
     // Ten steps a second, not one a frame.
     expect(steps.size).toSatisfy((count: number) => count >= 12 && count <= 15);

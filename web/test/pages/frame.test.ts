@@ -47,6 +47,23 @@ test("the home page follows the backend's events", async () => {
   await screenshot("home-recording");
 });
 
+for (const colorScheme of ["light", "dark"] as const) {
+  test(`the ${colorScheme} recorder card a second into a dictation`, async () => {
+    const { page, backend, see, screenshot } = await openWindow("settings", { colorScheme });
+    await backend.emit("recording-state-changed", { state: "recording", message: null });
+    await see("Recording... 0:01");
+    // By then both rings are on their way out, under the disc's moving bars.
+    const rings = page.locator("main span.rounded-full.border-2");
+    expect(await rings.count()).toBe(2);
+    for (const ring of await rings.all()) {
+      expect(
+        Number(await ring.evaluate((element) => getComputedStyle(element).opacity)),
+      ).toBeLessThan(1);
+    }
+    await screenshot(`home-recording-${colorScheme}`);
+  });
+}
+
 test("the sidebar opens each page, and a security warning stays until it is closed", async () => {
   const { page, backend, screenshot } = await openWindow("settings");
   await backend.emit("security-warning", {

@@ -204,9 +204,8 @@ struct DictationDesktop {
     kill(desktop.process.pid(), SIGTERM);
     desktop.process.wait();
     // While the old one holds its name on the bus, a new one would hand over to it and quit.
-    test::wait_until("the program has ended", [&] {
-      return !desktop.bus.has_owner("com.talvora.desktop");
-    });
+    test::wait_until("the program has ended",
+                     [&] { return !desktop.bus.has_owner("com.talvora.desktop"); });
     again.emplace(test::Argv{test::Program::kBinary}, desktop.program.environment());
     test::wait_until("the page has connected again",
                      [&] { return desktop.speech.connections().size() > links; });
@@ -279,8 +278,8 @@ std::optional<std::chrono::system_clock::time_point> usable_at(const std::string
     if (!line.contains("has its first answer")) continue;
     std::tm time{};
     double seconds = 0;
-    if (std::sscanf(line.c_str(), "%d-%d-%dT%d:%d:%lfZ", &time.tm_year, &time.tm_mon,
-                    &time.tm_mday, &time.tm_hour, &time.tm_min, &seconds) != 6) {
+    if (std::sscanf(line.c_str(), "%d-%d-%dT%d:%d:%lfZ", &time.tm_year, &time.tm_mon, &time.tm_mday,
+                    &time.tm_hour, &time.tm_min, &seconds) != 6) {
       continue;
     }
     time.tm_year -= 1900;
@@ -320,7 +319,8 @@ void start_and_idle_memory(benchmark::State& state) {
       const auto exec_wall = std::chrono::system_clock::now();
       const test::Child app = program.launch();
       std::optional<std::chrono::system_clock::time_point> usable;
-      test::wait_until("both pages are answered", [&] { return usable = usable_at(program.log()); });
+      test::wait_until("both pages are answered",
+                       [&] { return usable = usable_at(program.log()); });
       app_start.add(std::chrono::duration<double, std::milli>(*usable - exec_wall).count());
       std::this_thread::sleep_for(kSettle);
       app_memory.add(pss_mb(app.pid()));
@@ -362,8 +362,7 @@ void bridge_round_trip(benchmark::State& state) {
       test::ShellHost host(home);
       shell.add(host.step("settings", "roundTrips", {kCalls}).get<double>());
     }
-    test::Child views({kTwoViews, "shared"},
-                      {"TWO_VIEWS_ECHOES=" + std::to_string(kCalls)});
+    test::Child views({kTwoViews, "shared"}, {"TWO_VIEWS_ECHOES=" + std::to_string(kCalls)});
     start_two_views(views, Clock::now());
     test::wait_until("the echoes are timed", [&] { return views.output().contains("echo_ms"); });
     const std::string output = views.output();
@@ -377,7 +376,6 @@ BENCHMARK(bridge_round_trip)->Iterations(rounds(3))->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace talvora
-
 
 namespace talvora {
 namespace {
@@ -394,7 +392,8 @@ void panel_screenshots(benchmark::State& state) {
   const char* directory = std::getenv("SHOTS");
   if (!directory) return state.SkipWithError("SHOTS names no directory");
   test::isolate_from_desktop();
-  DictationDesktop rig(state.range(0) != 0, Start::signing_in, {.show_text_in_floating_window = true});
+  DictationDesktop rig(state.range(0) != 0, Start::signing_in,
+                       {.show_text_in_floating_window = true});
   rig.insert_into_editor = false;
   const test::TempDir images;
   const auto backdrop_of = [&](int shot) {

@@ -14,6 +14,7 @@
 
 #include "support/log_capture.hpp"
 #include "support/temp_dir.hpp"
+#include "support/wait.hpp"
 #include "util/file_descriptor.hpp"
 #include "util/store_file.hpp"
 
@@ -66,9 +67,12 @@ TEST(Files, WritesKilledMidWayLeaveAWholeFileAndOpeningTheStoreRemovesTheirLitte
             write_file_atomically(dir / "list.json", fmt::format("[\"{}{}\"]", mark, big));
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10 + 5 * (round % 6)));
+    // Killed only once it writes: a slow start (a sanitizer build's) would otherwise end it before.
+    const bool writing = test::eventually([&] { return dir.names().size() > 1; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(round % 6));
     ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
+    ASSERT_TRUE(writing);
   }
   EXPECT_GT(dir.names().size(), 1u) << "no write was cut short";
 
